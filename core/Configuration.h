@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Controller {
+
+// One cart build: four level indices into the catalogue lists (0 is the first
+// level; not checked here, whoever indexes the catalogue does) and three
+// material identifiers. Shared by reference: the profile's own configuration
+// and the one a recorded replay points at are the same object.
+struct Configuration {
+    int BodyLevel = 0;
+    int EngineLevel = 0;
+    int TireLevel = 0;
+    int AfterBurnerLevel = 0;
+    std::optional<std::string> MainBodyMaterialId;
+    std::optional<std::string> SecondaryBodyMaterialId;
+    std::optional<std::string> RimMaterialId;
+
+    Configuration() = default;
+    Configuration(int bodyLevel, int engineLevel, int tireLevel, int afterburnerLevel,
+                  std::string mainBodyMaterialId, std::string secondaryBodyMaterialId,
+                  std::string rimMaterialId)
+        : BodyLevel(bodyLevel),
+          EngineLevel(engineLevel),
+          TireLevel(tireLevel),
+          AfterBurnerLevel(afterburnerLevel),
+          MainBodyMaterialId(std::move(mainBodyMaterialId)),
+          SecondaryBodyMaterialId(std::move(secondaryBodyMaterialId)),
+          RimMaterialId(std::move(rimMaterialId)) {}
+
+    bool operator==(const Configuration&) const = default;
+};
+
+using ConfigurationRef = std::shared_ptr<Configuration>;
+
+}  // namespace Controller
