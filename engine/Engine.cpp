@@ -1,0 +1,336 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+// Frames a scene load takes; the builder runs on the last one.
+constexpr int kSceneLoadFrames = 2;
+
+bool IsDescendantOrSelf(const GameObject* object, const GameObject* ancestor) {
+    for (const GameObject* o = object; o; o = o->parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (const auto& child : object.children()) CollectSubtree(*child, out);
+}
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    // Teardown frees everything without game callbacks: the game is over,
+    // and OnDestroy code would see half-freed neighbours.
+    for (auto& r : routines_) r->DestroyFrames();
+    routines_.clear();
+    scenes_.clear();
+    survivors_.clear();
+    for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) {
+        subsystems_.erase(std::type_index(typeid(**it)));
+    }
+}
+
+void Engine::RunFrame(float frameSeconds) {
+    ++time_.frameCount;
+    time_.time += frameSeconds;
+    time_.deltaTime = frameSeconds;
+    time_.unscaledFrameTime = frameSeconds;
+
+    StepSceneLoads();
+    for (Subsystem* s : subsystemOrder_) s->FrameBegin();
+
+    // Whole steps only: compare step counts, not sums of floats.
+    while (static_cast<double>(time_.fixedStepCount + 1) * Time::fixedDeltaTime <=
+           time_.time + 1e-9) {
+        RunFixedStep();
+    }
+
+    time_.deltaTime = frameSeconds;
+    RunPendingStarts();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->Update();
+    }
+    RunRoutines();
+    FlushDestroys();
+    for (Subsystem* s : subsystemOrder_) s->FrameEnd();
+    input_.EndFrame();
+    std::erase(components_, nullptr);
+}
+
+void Engine::RunFixedStep() {
+    ++time_.fixedStepCount;
+    time_.fixedTime = static_cast<double>(time_.fixedStepCount) * Time::fixedDeltaTime;
+    time_.inFixedStep = true;
+    time_.deltaTime = Time::fixedDeltaTime;
+    RunPendingStarts();
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->FixedUpdate();
+    }
+    for (Subsystem* s : subsystemOrder_) s->PhysicsStep(Time::fixedDeltaTime);
+    for (Subsystem* s : subsystemOrder_) s->AfterPhysicsStep();
+    time_.inFixedStep = false;
+}
+
+void Engine::Advance(double seconds, float frameSeconds) {
+    double end = time_.time + seconds - 1e-9;
+    while (time_.time < end) RunFrame(frameSeconds);
+}
+
+void Engine::RunPendingStarts() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunRoutines() {
+    for (size_t i = 0, n = routines_.size(); i < n; ++i) {
+        // Copy: a resumed sequence may start others, which grows the list.
+        std::shared_ptr<RoutineState> s = routines_[i];
+        if (s->finished || s->stopped) continue;
+        if (s->IsDue()) s->Resume();
+    }
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {
+        if (!s->finished && !s->stopped) return false;
+        s->DestroyFrames();
+        return true;
+    });
+}
+
+void Engine::UnregisterComponent(Component& c) {
+    auto it = std::find(components_.begin(), components_.end(), &c);
+    if (it != components_.end()) *it = nullptr;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.isDestroyed_) return;
+    object.MarkDestroyed();
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    object.MarkDestroyed();
+    std::erase_if(destroyQueue_, [&](GameObject* o) { return IsDescendantOrSelf(o, &object); });
+    FreeObject(object);
+}
+
+void Engine::FlushDestroys() {
+    // OnDestroy code may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        GameObject* object = destroyQueue_.front();
+        destroyQueue_.erase(destroyQueue_.begin());
+        std::erase_if(destroyQueue_, [&](GameObject* o) { return IsDescendantOrSelf(o, object); });
+        FreeObject(*object);
+    }
+}
+
+void Engine::FreeObject(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) c->Deactivate();
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) c->OnDestroy();
+    }
+    for (GameObject* o : subtree) {
+        for (Subsystem* s : subsystemOrder_) s->OnObjectDestroyed(*o);
+        for (auto& c : o->components_) UnregisterComponent(*c);
+    }
+    std::unique_ptr<GameObject> owned;
+    if (object.parent_) {
+        owned = object.parent_->Release(object);
+    } else if (object.survives_) {
+        owned = ReleaseSurvivor(object);
+    } else if (object.scene_) {
+        owned = object.scene_->Release(object);
+    }
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
+
+std::shared_ptr<const SceneLoad> Engine::LoadSceneAdditive(std::string_view name) {
+    if (!sceneBuilders_.contains(name)) {
+        throw std::runtime_error("no scene named \"" + std::string(name) + "\"");
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName_ = std::string(name);
+    load->framesTotal_ = kSceneLoadFrames;
+    load->framesLeft_ = kSceneLoadFrames;
+    loads_.push_back(load);
+    return load;
+}
+
+void Engine::StepSceneLoads() {
+    for (size_t i = 0; i < loads_.size(); ++i) {
+        std::shared_ptr<SceneLoad> load = loads_[i];
+        if (--load->framesLeft_ > 0) {
+            load->progress_ = 1.0f - static_cast<float>(load->framesLeft_) / load->framesTotal_;
+            continue;
+        }
+        LoadSceneNow(load->sceneName_);
+        load->progress_ = 1.0f;
+        load->isDone_ = true;
+    }
+    std::erase_if(loads_, [](const auto& l) { return l->isDone_; });
+}
+
+Scene& Engine::LoadSceneNow(std::string_view name) {
+    auto it = sceneBuilders_.find(name);
+    if (it == sceneBuilders_.end()) {
+        throw std::runtime_error("no scene named \"" + std::string(name) + "\"");
+    }
+    scenes_.push_back(std::make_unique<Scene>(*this, std::string(name)));
+    Scene& scene = *scenes_.back();
+    it->second(scene);
+    scene.isLoaded_ = true;
+    return scene;
+}
+
+Scene* Engine::GetScene(std::string_view name) const {
+    for (const auto& s : scenes_) {
+        if (s->name() == name) return s.get();
+    }
+    return nullptr;
+}
+
+Scene& Engine::defaultScene() {
+    if (scenes_.empty()) {
+        scenes_.push_back(std::make_unique<Scene>(*this, "Default"));
+        scenes_.back()->isLoaded_ = true;
+    }
+    return *scenes_.front();
+}
+
+void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasTemplate(std::string_view name) const { return templates_.contains(name); }
+
+GameObject& Engine::Instantiate(std::string_view templateName, GameObject* parent) {
+    auto it = templates_.find(templateName);
+    if (it == templates_.end()) {
+        throw std::runtime_error("no template named \"" + std::string(templateName) + "\"");
+    }
+    std::string name = std::string(templateName) + "(Clone)";
+    GameObject& object = parent ? parent->AddChild(std::move(name)) : CreateObject(std::move(name));
+    it->second(object);
+    return object;
+}
+
+GameObject& Engine::CreateObject(std::string name) { return defaultScene().CreateRoot(std::move(name)); }
+
+void Engine::AdoptSurvivor(std::unique_ptr<GameObject> object) {
+    object->survives_ = true;
+    object->scene_ = nullptr;
+    survivors_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Engine::ReleaseSurvivor(GameObject& object) {
+    for (auto it = survivors_.begin(); it != survivors_.end(); ++it) {
+        if (it->get() == &object) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            survivors_.erase(it);
+            owned->survives_ = false;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& s : scenes_) {
+        for (const auto& r : s->roots()) roots.push_back(r.get());
+    }
+    for (const auto& r : survivors_) roots.push_back(r.get());
+    return roots;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        visit(o);
+        for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+    };
+    for (GameObject* root : Roots()) walk(*root);
+}
+
+namespace {
+GameObject* FindActive(GameObject& o, const std::function<bool(const GameObject&)>& match) {
+    if (!o.activeSelf() || o.isDestroyed()) return nullptr;
+    if (match(o)) return &o;
+    for (const auto& child : o.children()) {
+        if (GameObject* found = FindActive(*child, match)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (GameObject* root : Roots()) {
+        if (GameObject* f = FindActive(*root, [&](const GameObject& o) { return o.name() == name; })) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* root : Roots()) {
+        if (GameObject* f = FindActive(*root, [&](const GameObject& o) { return o.tag() == tag; })) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    ForEachObject([&](GameObject& o) {
+        if (o.tag() == tag && o.activeInHierarchy() && !o.isDestroyed()) found.push_back(&o);
+    });
+    return found;
+}
+
+GameObject* Engine::FindPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* root : Roots()) {
+        if (root->name() == rootName) return root->FindChild(rest);
+    }
+    return nullptr;
+}
+
+GameObject& Engine::RequirePath(std::string_view path) const {
+    if (GameObject* found = FindPath(path)) return *found;
+    throw std::runtime_error("scene object \"" + std::string(path) + "\" not found");
+}
+
+void Engine::NotifyPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (Component* c = components_[i]; c && c->live_) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::NotifyQuit() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (Component* c = components_[i]; c && c->live_) c->OnApplicationQuit();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/Scene.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+GameObject& Scene::CreateRoot(std::string name) {
+    auto root = std::make_unique<GameObject>(engine_, std::move(name));
+    GameObject& ref = *root;
+    Adopt(std::move(root));
+    return ref;
+}
+
+void Scene::SetRootsActive(bool active) {
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->SetActive(active);
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject& root) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == &root) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            roots_.erase(it);
+            owned->scene_ = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> root) {
+    root->scene_ = this;
+    root->parent_ = nullptr;
+    roots_.push_back(std::move(root));
+}
+
+}  // namespace engine

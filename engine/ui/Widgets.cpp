@@ -1,0 +1,44 @@
+#include "engine/ui/Widgets.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+void Slider::SetValue(float v) {
+    float clamped = std::clamp(v, minValue, maxValue);
+    if (clamped == value_) return;
+    value_ = clamped;
+    onValueChanged.Invoke(value_);
+}
+
+void TextInput::SetText(std::string value) {
+    if (characterLimit > 0 && static_cast<int>(value.size()) > characterLimit) {
+        value.resize(static_cast<size_t>(characterLimit));
+    }
+    if (value == text) return;
+    text = std::move(value);
+    onValueChanged.Invoke(text);
+}
+
+bool Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void EventTrigger::AddListener(PointerEvent type, std::function<void()> handler) {
+    entries_.push_back({type, std::move(handler)});
+}
+
+bool EventTrigger::Dispatch(PointerEvent type) {
+    std::vector<std::function<void()>> matching;
+    for (const Entry& e : entries_) {
+        if (e.type == type) matching.push_back(e.handler);
+    }
+    for (auto& h : matching) h();
+    return !matching.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace {
+
+// Writes every lifecycle call it receives into a shared journal.
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(std::vector<std::string>& journal) : journal_(journal) {}
+    void Awake() override { journal_.push_back("Awake"); }
+    void OnEnable() override { journal_.push_back("OnEnable"); }
+    void OnDisable() override { journal_.push_back("OnDisable"); }
+    void Start() override { journal_.push_back("Start"); }
+    void FixedUpdate() override { journal_.push_back("FixedUpdate"); }
+    void Update() override { journal_.push_back("Update"); }
+    void OnDestroy() override { journal_.push_back("OnDestroy"); }
+    void OnApplicationPause(bool paused) override {
+        journal_.push_back(paused ? "Pause" : "Resume");
+    }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class Lifecycle : public EngineFixture {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(Lifecycle, ActiveObjectGetsAwakeEnableStartThenStepsAndFrames) {
+    auto& object = scene->CreateRoot("Object");
+    object.AddComponent<Recorder>(journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "OnEnable"}));
+    journal.clear();
+    // Two frames of 1/60 s: the second crosses the first 0.02 s step.
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Start", "Update", "FixedUpdate", "Update"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenSwitchedOn) {
+    auto& parent = scene->CreateRoot("Parent");
+    parent.SetActive(false);
+    auto& child = parent.AddChild("Child");
+    child.AddComponent<Recorder>(journal);
+    Frames(3);
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "OnEnable"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
+    auto& object = scene->CreateRoot("Object");
+    object.AddComponent<Recorder>(journal);
+    Frames(1);
+    journal.clear();
+    engine.Destroy(object);
+    EXPECT_TRUE(journal.empty());
+    Frames(1);
+    // It is marked destroyed, so it takes no part in the frame it dies in.
+    EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowGameTimeInWholeSteps) {
+    engine.Advance(1.0);
+    EXPECT_EQ(engine.time().fixedStepCount, 50u);
+    EXPECT_EQ(engine.time().frameCount, 60u);
+    engine.Advance(0.5, 0.1f);  // long frames run several steps each
+    EXPECT_EQ(engine.time().fixedStepCount, 75u);
+}
+
+TEST_F(Lifecycle, PauseAndResumeReachActiveComponents) {
+    auto& object = scene->CreateRoot("Object");
+    object.AddComponent<Recorder>(journal);
+    journal.clear();
+    engine.NotifyPause(true);
+    engine.NotifyPause(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Pause", "Resume"}));
+}
+
+}  // namespace
