@@ -196,7 +196,15 @@ Scene& Engine::LoadSceneNow(std::string_view name) {
     scenes_.push_back(std::make_unique<Scene>(*this, std::string(name)));
     Scene& scene = *scenes_.back();
     it->second(scene);
+    // Every object of the scene exists before the first of them wakes, in
+    // the order the builder made them. Waking may move roots (to the
+    // survivors), so walk a snapshot.
     scene.isLoaded_ = true;
+    std::vector<GameObject*> roots;
+    for (const auto& r : scene.roots()) roots.push_back(r.get());
+    for (GameObject* root : roots) {
+        if (!root->isDestroyed()) root->PropagateActivation(false);
+    }
     return scene;
 }
 
@@ -228,7 +236,9 @@ GameObject& Engine::Instantiate(std::string_view templateName, GameObject* paren
     }
     std::string name = std::string(templateName) + "(Clone)";
     GameObject& object = parent ? parent->AddChild(std::move(name)) : CreateObject(std::move(name));
+    object.isBuilding_ = true;
     it->second(object);
+    object.FinishBuilding();
     return object;
 }
 

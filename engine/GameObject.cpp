@@ -13,10 +13,18 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
+    const GameObject* o = this;
+    for (;; o = o->parent_) {
+        if (!o->activeSelf_ || o->isBuilding_) return false;
+        if (!o->parent_) break;
     }
-    return true;
+    // A scene's objects take part only once the whole scene is built.
+    return !o->scene_ || o->scene_->isLoaded();
+}
+
+void GameObject::FinishBuilding() {
+    isBuilding_ = false;
+    PropagateActivation(false);
 }
 
 Scene* GameObject::scene() const {

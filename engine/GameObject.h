@@ -93,6 +93,8 @@ public:
 private:
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool wasActive);
+    // Wakes everything below once a scene or template has been built.
+    void FinishBuilding();
     void MarkDestroyed();
     std::unique_ptr<GameObject> Release(GameObject& child);
     template <class T>
@@ -109,6 +111,9 @@ private:
     bool activeSelf_ = true;
     bool isDestroyed_ = false;
     bool survives_ = false;
+    // Set while a template builds this object: like a scene being loaded,
+    // nothing in it wakes until the whole tree exists.
+    bool isBuilding_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only

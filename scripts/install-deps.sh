@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libopenal-dev
+  libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libopenal-dev libstb-dev
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
-  libboost-dev libdeflate-dev zlib1g-dev
+  libboost-dev libdeflate-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
-  python3 curl ca-certificates
+  python3 curl ca-certificates openssl
 )
 
 missing=()

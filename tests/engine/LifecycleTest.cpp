@@ -68,6 +68,32 @@ TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
     EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable", "OnDestroy"}));
 }
 
+// Finds a sibling object when it wakes, as scene controllers do.
+class SiblingFinder : public engine::Component {
+public:
+    void Awake() override { found = engine().Find("LaterSibling") != nullptr; }
+    bool found = false;
+};
+
+TEST_F(Lifecycle, SceneAndTemplateObjectsAllExistBeforeTheFirstWakes) {
+    SiblingFinder* inScene = nullptr;
+    engine.RegisterScene("Built", [&](engine::Scene& s) {
+        inScene = &s.CreateRoot("First").AddComponent<SiblingFinder>();
+        s.CreateRoot("LaterSibling");
+    });
+    engine.LoadSceneNow("Built");
+    EXPECT_TRUE(inScene->found);
+
+    SiblingFinder* inTemplate = nullptr;
+    engine.RegisterTemplate("Cart", [&](engine::GameObject& root) {
+        inTemplate = &root.AddChild("First").AddComponent<SiblingFinder>();
+        root.AddChild("LaterSibling");
+    });
+    engine.DestroyImmediate(*engine.Find("LaterSibling"));
+    engine.Instantiate("Cart");
+    EXPECT_TRUE(inTemplate->found);
+}
+
 TEST_F(Lifecycle, PhysicsStepsFollowGameTimeInWholeSteps) {
     engine.Advance(1.0);
     EXPECT_EQ(engine.time().fixedStepCount, 50u);

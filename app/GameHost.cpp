@@ -1,0 +1,28 @@
+#include "app/GameHost.h"
+
+#include "content/CatalogueData.h"
+#include "content/scenes/GameScenes.h"
+#include "engine/DataFolder.h"
+#include "engine/Log.h"
+
+namespace app {
+
+GameHost::GameHost(const GameHostSettings& settings) {
+    if (!settings.dataFolder.empty()) engine::DataFolder::Override(settings.dataFolder);
+    const auto& folder = engine::DataFolder::Path();
+    engine::Log::SetEchoToStderr(settings.echoLogToStderr);
+    engine::Log::OpenFile(folder / "gravcart.log");
+    settings_ = engine::Settings::Load(folder / "settings.ini");
+    catalogue_ = content::LoadCatalogue();
+    engine_ = std::make_unique<engine::Engine>();
+    content::RegisterGameScenes(*engine_, catalogue_);
+}
+
+GameHost::~GameHost() {
+    engine_.reset();
+    engine::Log::CloseFile();
+}
+
+void GameHost::Start() { engine_->LoadSceneNow("Loading"); }
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Catalogue.h"
+#include "engine/Engine.h"
+
+namespace content {
+
+// Registers the start-up scene "Loading", the seven play scenes and the
+// templates they use. The catalogue is shared by the game manager.
+void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue);
+
+// Builders of the individual scenes, registered by RegisterGameScenes.
+void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue);
+void BuildQuickStoreScene(engine::Scene& scene);
+void BuildGarageScene(engine::Scene& scene);
+void BuildMainMenuScene(engine::Scene& scene);
+void BuildPlanetSelectScene(engine::Scene& scene);
+void BuildPlanetHubScene(engine::Scene& scene);
+void BuildRaceLobbyScene(engine::Scene& scene);
+void BuildRacingScene(engine::Scene& scene);
+
+// The object "SFXController" with one audio source per sound, in groups.
+void BuildSoundSources(engine::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#include <memory>
+
+#include "audio/SFXController.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/SceneFlow.h"
+#include "content/scenes/SceneKit.h"
+#include "core/GameManager.h"
+#include "core/LoadingScreenController.h"
+#include "core/SceneLoader.h"
+
+namespace content {
+
+void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue) {
+    // Creation order is waking order: the game manager loads the profile
+    // before anything reads it, and the loading screen, which starts the
+    // loading, wakes last.
+    engine::GameObject& gameManager = scene.CreateRoot("GAMEMANAGER");
+    gameManager.AddComponent<Controller::GameManager>(catalogue);
+
+    BuildSoundSources(scene);
+
+    engine::GameObject& loaderObject = scene.CreateRoot("SceneLoader");
+    auto& loader =
+        loaderObject.AddComponent<Controller::SceneLoader>(std::make_unique<SceneFlow>());
+    loader.GAMEMANAGERGO = &gameManager;
+
+    scene.CreateRoot("RefProbe");
+
+    engine::GameObject& canvas = MakeCanvas(scene, "LoadingCanvas", 100);
+    engine::GameObject& splash = MakeFullPanel(canvas, "SplashScreen", {0.04f, 0.05f, 0.1f, 1});
+    MakeText(splash, "Title", "GRAVCART", {.anchorY = 0.55f, .width = 1200, .height = 200}, 140);
+    engine::GameObject& loading = MakeFullPanel(canvas, "LoadingScreen", {0.04f, 0.05f, 0.1f, 1});
+    engine::GameObject& background = MakeFullPanel(loading, "Background");
+    MakeText(background, "Title", "GRAVCART", {.anchorY = 0.6f, .width = 1200, .height = 200}, 140);
+    MakeSlider(background, "Slider", {.anchorY = 0.3f, .width = 1000, .height = 36});
+
+    scene.CreateRoot("LoadingEventSystem").AddComponent<Controller::LoadingScreenController>();
+}
+
+}  // namespace content

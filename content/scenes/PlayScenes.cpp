@@ -1,0 +1,69 @@
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/SceneKit.h"
+#include "garage/ItemController.h"
+#include "garage/QuickStoreController.h"
+#include "lobby/RaceLobbyController.h"
+#include "menus/MenuController.h"
+#include "planets/LevelSelectController.h"
+#include "planets/PlanetHubController.h"
+#include "race/RaceController.h"
+#include "race/ReplayController.h"
+
+namespace content {
+
+void BuildQuickStoreScene(engine::Scene& scene) {
+    scene.CreateRoot("QuickStoreController").AddComponent<Controller::QuickStoreController>();
+    MakeCanvas(scene, "QuickStoreCanvas", 50);
+}
+
+void BuildGarageScene(engine::Scene& scene) {
+    scene.CreateRoot("GarageEventSystem").AddComponent<Controller::ItemController>();
+    engine::GameObject& canvas = MakeCanvas(scene, "GarageCanvas");
+    MakeText(canvas, "Title", "GARAGE", {.anchorY = 0.9f, .width = 800, .height = 100}, 72);
+}
+
+void BuildMainMenuScene(engine::Scene& scene) {
+    engine::GameObject& objects = scene.CreateRoot("MainMenuSceneObjects");
+    objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
+    engine::GameObject& canvas = MakeCanvas(scene, "MainMenuCanvas");
+    MakeText(canvas, "Title", "GRAVCART", {.anchorY = 0.75f, .width = 1200, .height = 200}, 140);
+}
+
+void BuildPlanetSelectScene(engine::Scene& scene) {
+    scene.CreateRoot("PlanetSelectEventSystem").AddComponent<Controller::LevelSelectController>();
+    MakeCanvas(scene, "PlanetSelectCanvas");
+}
+
+void BuildPlanetHubScene(engine::Scene& scene) {
+    engine::GameObject& objects = scene.CreateRoot("PlanetHubSceneObjects");
+    objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
+    MakeCanvas(scene, "PlanetHubCanvas");
+}
+
+void BuildRaceLobbyScene(engine::Scene& scene) {
+    scene.CreateRoot("RaceLobbyEventSystem").AddComponent<Controller::RaceLobbyController>();
+    MakeCanvas(scene, "RaceLobbyCanvas");
+}
+
+void BuildRacingScene(engine::Scene& scene) {
+    engine::GameObject& events = scene.CreateRoot("RacingEventSystem");
+    events.AddComponent<Controller::RaceController>();
+    events.AddComponent<Controller::ReplayController>();
+    scene.CreateRoot("racing_cart_root").AddChild("cart_root");
+    scene.CreateRoot("racing_challenger_cart_root").AddChild("challenger_cart_root");
+    scene.CreateRoot("RacingMainCamera");
+    MakeCanvas(scene, "RacingCanvas");
+}
+
+void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue) {
+    engine.RegisterScene("Loading", [&catalogue](engine::Scene& s) { BuildLoadingScene(s, catalogue); });
+    engine.RegisterScene("QuickStore", BuildQuickStoreScene);
+    engine.RegisterScene("Garage", BuildGarageScene);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
+    engine.RegisterScene("PlanetSelect", BuildPlanetSelectScene);
+    engine.RegisterScene("PlanetHub", BuildPlanetHubScene);
+    engine.RegisterScene("RaceLobby", BuildRaceLobbyScene);
+    engine.RegisterScene("Racing", BuildRacingScene);
+}
+
+}  // namespace content

@@ -1,0 +1,78 @@
+#include "content/scenes/SceneKit.h"
+
+#include "engine/Scene.h"
+
+namespace content {
+
+namespace {
+engine::RectLayout Layout(Rect r) {
+    engine::RectLayout l;
+    l.anchorMinX = l.anchorMaxX = r.anchorX;
+    l.anchorMinY = l.anchorMaxY = r.anchorY;
+    l.x = r.x;
+    l.y = r.y;
+    l.width = r.width;
+    l.height = r.height;
+    return l;
+}
+}  // namespace
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, std::string name, int sortingOrder) {
+    engine::GameObject& root = scene.CreateRoot(std::move(name));
+    root.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return root;
+}
+
+engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, Rect rect,
+                              engine::Color color) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    auto& image = o.AddComponent<engine::Image>();
+    image.layout = Layout(rect);
+    image.color = color;
+    return o;
+}
+
+engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name, engine::Color color) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    auto& image = o.AddComponent<engine::Image>();
+    image.layout = {.anchorMinX = 0, .anchorMinY = 0, .anchorMaxX = 1, .anchorMaxY = 1,
+                    .x = 0, .y = 0, .width = 0, .height = 0};
+    image.color = color;
+    return o;
+}
+
+engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string text, Rect rect,
+                       float fontSize) {
+    auto& t = parent.AddChild(std::move(name)).AddComponent<engine::Text>();
+    t.layout = Layout(rect);
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    return t;
+}
+
+engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label,
+                           Rect rect, engine::Color color) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    auto& image = o.AddComponent<engine::Image>();
+    image.layout = Layout(rect);
+    image.color = color;
+    auto& button = o.AddComponent<engine::Button>();
+    button.layout = image.layout;
+    MakeText(o, "Text", std::move(label), {.anchorX = 0.5f, .anchorY = 0.5f, .width = rect.width,
+                                           .height = rect.height});
+    return button;
+}
+
+engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect) {
+    auto& s = parent.AddChild(std::move(name)).AddComponent<engine::Slider>();
+    s.layout = Layout(rect);
+    return s;
+}
+
+engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, Rect rect) {
+    auto& t = parent.AddChild(std::move(name)).AddComponent<engine::TextInput>();
+    t.layout = Layout(rect);
+    return t;
+}
+
+}  // namespace content

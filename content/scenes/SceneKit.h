@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Widgets.h"
+
+// Small builders for scene data: UI objects with their widget and layout.
+namespace content {
+
+struct Rect {
+    float anchorX = 0.5f, anchorY = 0.5f;  // where on the parent, 0..1
+    float x = 0, y = 0;                    // offset from the anchor, reference pixels
+    float width = 300, height = 80;
+};
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
+engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, Rect rect,
+                              engine::Color color = {0, 0, 0, 0});
+// A panel covering its whole parent.
+engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name,
+                                  engine::Color color = {0, 0, 0, 0});
+engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string text, Rect rect,
+                       float fontSize = 40);
+// A button with its label as the child "Text".
+engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label,
+                           Rect rect, engine::Color color = {0.15f, 0.45f, 0.85f, 1});
+engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect);
+engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, Rect rect);
+
+}  // namespace content

@@ -1,0 +1,147 @@
+#include "core/GameManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/LoadingScreenController.h"
+#include "core/SaveSystem.h"
+#include "core/SceneLoader.h"
+
+namespace Controller {
+
+namespace {
+template <class List>
+const auto& LevelAt(const List& list, int index, const char* kind) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        throw std::out_of_range(std::string(kind) + " level " + std::to_string(index) +
+                                " is outside the catalogue");
+    }
+    return *list[static_cast<size_t>(index)];
+}
+
+std::string FormatFixed(double value, int decimals) {
+    // Halves away from zero, like the game's number format, not the
+    // binary-exact rounding of printf.
+    double scale = decimals == 1 ? 10.0 : 100.0;
+    double rounded = std::round(value * scale) / scale;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, rounded);
+    return text;
+}
+}  // namespace
+
+GameManager::GameManager(const Catalogue& catalogue)
+    : characters(catalogue.characters),
+      planets(catalogue.planets),
+      tracks(catalogue.tracks),
+      skyboxeMaterials(catalogue.skyboxeMaterials),
+      BodyLevels(catalogue.BodyLevels),
+      EngineLevels(catalogue.EngineLevels),
+      AfterBurnerLevels(catalogue.AfterBurnerLevels),
+      TireLevels(catalogue.TireLevels),
+      ChallengerBodyLevels(catalogue.ChallengerBodyLevels),
+      ChallengerEngineLevels(catalogue.ChallengerEngineLevels),
+      ChallengerAfterBurnerLevels(catalogue.ChallengerAfterBurnerLevels),
+      ChallengerTireLevels(catalogue.ChallengerTireLevels),
+      MainBodyMaterials(catalogue.MainBodyMaterials),
+      SecondaryBodyMaterials(catalogue.SecondaryBodyMaterials),
+      RimMaterials(catalogue.RimMaterials),
+      planetParticleColors(catalogue.planetParticleColors) {}
+
+void GameManager::Awake() {
+    engine().SetTargetFrameRate(240);
+    gameObject().DontDestroyOnLoad();
+    player = SaveSystem::LoadPlayerData();
+    if (!GetCurrentPlanet() && !planets.empty()) player->currentPlanetId = planets.front()->planetId;
+    for (const char* name : {"LoadingEventSystem", "RefProbe"}) {
+        if (engine::GameObject* o = engine().Find(name)) o->DontDestroyOnLoad();
+    }
+}
+
+void GameManager::OnApplicationPause(bool) {
+    // Pause and resume look the same: a short splash over whatever shows.
+    SceneLoader& loader = SceneLoader::Instance(engine());
+    if (!loader.isGameLoaded || !loader.loadingScreenController) return;
+    StartRoutine(loader.loadingScreenController->ShowSplash());
+}
+
+void GameManager::OnApplicationQuit() { SaveSystem::SavePlayerData(*player); }
+
+std::shared_ptr<Planet> GameManager::GetCurrentPlanet() const {
+    if (!player || !player->currentPlanetId) return nullptr;
+    for (const auto& planet : planets) {
+        if (planet->planetId == *player->currentPlanetId) return planet;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Track> GameManager::GetCurrentTrack() const {
+    for (const auto& track : tracks) {
+        if (track->TrackID == currentTrackId) return track;
+    }
+    return nullptr;
+}
+
+int GameManager::GetPlanetReputation(const std::string& planetId) const {
+    for (size_t i = 0; i < planets.size() && i < player->planetReputations.size(); ++i) {
+        if (planets[i]->planetId == planetId) return player->planetReputations[i];
+    }
+    return 0;
+}
+
+bool GameManager::isConnectedToInternet() const {
+    return engine().networkReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void GameManager::UpdatePlayerFile() { SaveSystem::SavePlayerData(*player); }
+
+int GameManager::GetVehiclePower(const Configuration& c) const {
+    return LevelAt(TireLevels, c.TireLevel, "tire").ItemPower +
+           LevelAt(BodyLevels, c.BodyLevel, "body").ItemPower +
+           LevelAt(EngineLevels, c.EngineLevel, "engine").ItemPower +
+           LevelAt(AfterBurnerLevels, c.AfterBurnerLevel, "afterburner").ItemPower;
+}
+
+int GameManager::GetVehiclePowerGroup(int vehiclePower) {
+    static constexpr int kBandEnds[] = {3750, 4900, 6250, 7800, 9550, 11500, 13650, 16000};
+    for (int group = 1; int end : kBandEnds) {
+        if (vehiclePower <= end) return group;
+        ++group;
+    }
+    return 0;
+}
+
+std::string GameManager::formatAmount(double amount) {
+    double a = std::nearbyint(amount);  // halves to even under the default rounding mode
+    if (a >= 100000000) return FormatFixed(std::trunc(a / 1000000000 * 100) / 100, 1) + "b";
+    if (a >= 10000000) return FormatFixed(std::trunc(a / 1000000 * 10) / 10, 1) + "m";
+    if (a >= 1000000) return FormatFixed(std::trunc(a / 1000000 * 100) / 100, 2) + "m";
+    if (a >= 10000) return FormatFixed(std::trunc(a / 1000 * 10) / 10, 1) + "k";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", a);
+    return text;
+}
+
+engine::GameObject* GameManager::GetRacingCartRoot() const {
+    engine::GameObject* holder = engine().Find("racing_cart_root");
+    if (!holder) return nullptr;
+    if (engine::GameObject* cart = holder->FindChild("cart_root")) return cart;
+    return holder->FindChild("cart_root(Clone)");
+}
+
+engine::GameObject* GameManager::GetRacingChallengerCartRoot() const {
+    engine::GameObject* holder = engine().Find("racing_challenger_cart_root");
+    if (!holder) return nullptr;
+    if (engine::GameObject* cart = holder->FindChild("challenger_cart_root")) return cart;
+    return holder->FindChild("challenger_cart_root(Clone)");
+}
+
+std::mt19937& GameManager::Random() {
+    static std::mt19937 generator(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return generator;
+}
+
+}  // namespace Controller

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/Catalogue.h"
+#include "core/Player.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+
+namespace Controller {
+
+class CartController;
+
+// The game's global state for the whole run, on "GAMEMANAGER" in the
+// loading scene: the profile, the catalogue, the next race (track, wager,
+// boss flag) and the operations every scene shares.
+class GameManager : public engine::Component {
+public:
+    explicit GameManager(const Catalogue& catalogue);
+
+    PlayerRef player;
+    std::string cartTemplate = "cart_root";
+    std::string challengerCartTemplate = "challenger_cart_root";
+    std::string currentTrackId;
+    PlayerChallengeRef currentPlayerChallenge;
+    double currentPlayerChallengeWager = 0;  // coins staked on the next race
+    CharacterList characters;
+    PlanetList planets;
+    TrackList tracks;
+    std::vector<std::string> skyboxeMaterials;
+    BodyLevelList BodyLevels;
+    EngineLevelList EngineLevels;
+    AfterBurnerLevelList AfterBurnerLevels;
+    TireLevelList TireLevels;
+    BodyLevelList ChallengerBodyLevels;
+    EngineLevelList ChallengerEngineLevels;
+    AfterBurnerLevelList ChallengerAfterBurnerLevels;
+    TireLevelList ChallengerTireLevels;
+    PurchasableMaterialList MainBodyMaterials;
+    PurchasableMaterialList SecondaryBodyMaterials;
+    PurchasableMaterialList RimMaterials;
+    std::string messageTemplate = "MessageBox";
+    bool IsChallengingBoss = false;
+    bool isWritingMessage = false;
+    bool isSkipping = false;
+    std::vector<CatalogueColor> planetParticleColors;
+
+    // Start-up: frame rate, profile, current planet, cart materials, the
+    // challenge client. Runs before any other game component reads it.
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    std::shared_ptr<Planet> GetCurrentPlanet() const;
+    std::shared_ptr<Track> GetCurrentTrack() const;
+    void SetCurrentTrackId(std::string trackId) { currentTrackId = std::move(trackId); }
+    void SetCurrentPlayerChallengeWager(double wager) { currentPlayerChallengeWager = wager; }
+    double GetCurrentPlayerChallengeWager() const { return currentPlayerChallengeWager; }
+    void SetIsChallengingBoss(bool condition) { IsChallengingBoss = condition; }
+    bool GetIsChallengingBoss() const { return IsChallengingBoss; }
+    void ResetCurrentChallenge() { currentPlayerChallenge.reset(); }
+
+    // Reputation on a catalogue planet; 0 for an id the catalogue lacks.
+    int GetPlanetReputation(const std::string& planetId) const;
+    bool isConnectedToInternet() const;
+    // Saves the profile; every change that must survive calls it.
+    void UpdatePlayerFile();
+
+    // Sum of the item powers of the four levels, from the player's lists.
+    // Throws std::out_of_range for a level index outside its list.
+    int GetVehiclePower(const Configuration& configuration) const;
+    int GetPlayerVehiclePower() const { return GetVehiclePower(*player->configuration); }
+    static int GetVehiclePowerGroup(int vehiclePower);
+    static std::string formatAmount(double amount);
+
+    // The racing carts under their holders in the racing scene: the
+    // placeholder "cart_root" until a race replaces it by a clone.
+    engine::GameObject* GetRacingCartRoot() const;
+    engine::GameObject* GetRacingChallengerCartRoot() const;
+    template <class Cart = CartController>
+    Cart* GetCartController() const {
+        engine::GameObject* root = GetRacingCartRoot();
+        return root ? root->GetComponent<Cart>() : nullptr;
+    }
+
+    // One generator for the whole run (monologue names, virtual players).
+    static std::mt19937& Random();
+};
+
+}  // namespace Controller

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "tests/app/DriverProcess.h"
+
+namespace {
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override { driver.Ok("advance 1"); }
+    DriverProcess driver;
+};
+
+TEST_F(Driver, BadInputIsAnsweredWithAnErrorAndNeverStopsTheDriver) {
+    const char* badLines[] = {
+        "fly to the moon",          // unknown command
+        "advance",                  // missing argument
+        "advance soon",             // not a number
+        "advance -1",               // negative time
+        "advance 1e400",            // out of range
+        "advance nan",
+        "key sideways X",
+        "key down Q",
+        "pointer wave MainMenuCanvas",
+        "click Nowhere/At/All",
+        "click MainMenuCanvas/Title",  // not a button
+        "type MainMenuCanvas/Title hello",
+        "find",
+        "log many",
+        "scene now",
+        "\xff\xfe garbage \x01",
+    };
+    for (const char* line : badLines) {
+        auto answer = driver.Send(line);
+        ASSERT_TRUE(answer.is_object()) << line;
+        EXPECT_EQ(answer["ok"], false) << line;
+        EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty()) << line;
+    }
+    EXPECT_EQ(driver.Ok("scene")["scene"], "MainMenu");
+}
+
+TEST_F(Driver, FindDescribesObjectsAndTheirWidgets) {
+    auto title = driver.Ok("find MainMenuCanvas/Title");
+    EXPECT_EQ(title["exists"], true);
+    EXPECT_EQ(title["active"], true);
+    EXPECT_EQ(title["text"], "GRAVCART");
+    auto hidden = driver.Ok("find LoadingCanvas/LoadingScreen/Background/Slider");
+    EXPECT_EQ(hidden["active"], false);
+    EXPECT_TRUE(hidden.contains("value"));
+    EXPECT_EQ(driver.Ok("find No/Such/Thing")["exists"], false);
+}
+
+TEST_F(Driver, KeysAndLogAnswer) {
+    driver.Ok("key down X");
+    driver.Ok("key up X");
+    auto lines = driver.Ok("log 5")["lines"];
+    EXPECT_TRUE(lines.is_array());
+    EXPECT_LE(lines.size(), 5u);
+}
+
+TEST_F(Driver, QuitSavesAndExitsCleanly) {
+    driver.Ok("quit");
+    EXPECT_EQ(driver.Finish(), 0);
+}
+
+}  // namespace
