@@ -17,7 +17,6 @@ void BuildMainMenuScene(engine::Scene& scene);
 void BuildPlanetSelectScene(engine::Scene& scene);
 void BuildPlanetHubScene(engine::Scene& scene);
 void BuildRaceLobbyScene(engine::Scene& scene);
-void BuildRacingScene(engine::Scene& scene);
 
 // The object "SFXController" with one audio source per sound, in groups.
 void BuildSoundSources(engine::Scene& scene);

@@ -1,3 +1,4 @@
+#include "content/racing/RacingScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneKit.h"
 #include "garage/ItemController.h"
@@ -6,8 +7,6 @@
 #include "menus/MenuController.h"
 #include "planets/LevelSelectController.h"
 #include "planets/PlanetHubController.h"
-#include "race/RaceController.h"
-#include "race/ReplayController.h"
 
 namespace content {
 
@@ -43,16 +42,6 @@ void BuildPlanetHubScene(engine::Scene& scene) {
 void BuildRaceLobbyScene(engine::Scene& scene) {
     scene.CreateRoot("RaceLobbyEventSystem").AddComponent<Controller::RaceLobbyController>();
     MakeCanvas(scene, "RaceLobbyCanvas");
-}
-
-void BuildRacingScene(engine::Scene& scene) {
-    engine::GameObject& events = scene.CreateRoot("RacingEventSystem");
-    events.AddComponent<Controller::RaceController>();
-    events.AddComponent<Controller::ReplayController>();
-    scene.CreateRoot("racing_cart_root").AddChild("cart_root");
-    scene.CreateRoot("racing_challenger_cart_root").AddChild("challenger_cart_root");
-    scene.CreateRoot("RacingMainCamera");
-    MakeCanvas(scene, "RacingCanvas");
 }
 
 void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue) {

@@ -9,7 +9,7 @@
 #include "planets/LevelSelectController.h"
 #include "planets/PlanetHubController.h"
 #include "race/RaceController.h"
-#include "race/ReplayController.h"
+#include "replay/playback/ReplayController.h"
 
 namespace content {
 

@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Authoring aid: writes the control points of every track to ../data/.
+
+Each planet has a recipe of terrain features; a track's number raises the
+feature sizes and its length. The output is plain data that the game reads;
+re-running this script overwrites hand edits, so tune the recipes here.
+
+    python3 content/tracks/tools/make_tracks.py
+"""
+import json
+import math
+import random
+from pathlib import Path
+
+DATA = Path(__file__).resolve().parent.parent / "data"
+START_Z = -60.0   # the start area behind the cart
+RUNOFF = 260.0    # flat ground after the finish, for the slow-down
+STEP = 10.0       # spacing of control points inside a feature, m
+
+
+class Track:
+    def __init__(self, track_id, seed):
+        self.track_id = track_id
+        self.rng = random.Random(seed)
+        self.pieces = [[[START_Z, 0.0], [0.0, 0.0]]]
+        self.fuel = []
+        self.traps = []
+        self.gaps = []
+
+    @property
+    def z(self):
+        return self.pieces[-1][-1][0]
+
+    @property
+    def y(self):
+        return self.pieces[-1][-1][1]
+
+    def point(self, z, y):
+        self.pieces[-1].append([round(z, 2), round(y, 2)])
+
+    def curve(self, length, height_at):
+        """Adds points along `length` with heights relative to the current end."""
+        z0, y0 = self.z, self.y
+        n = max(2, int(math.ceil(length / STEP)))
+        for i in range(1, n + 1):
+            t = i / n
+            self.point(z0 + length * t, y0 + height_at(t))
+
+    def flat(self, length):
+        self.curve(length, lambda t: 0.0)
+
+    def slope(self, length, rise):
+        # Eased at both ends so the cart is not kicked at the seams.
+        self.curve(length, lambda t: rise * (0.5 - 0.5 * math.cos(math.pi * t)))
+
+    def hill(self, length, height):
+        self.curve(length, lambda t: height * 0.5 * (1 - math.cos(2 * math.pi * t)))
+
+    def dune(self, height, windward, leeward):
+        self.slope(windward, height)
+        self.slope(leeward, -height)
+
+    def crater(self, width, depth, rim):
+        # Rim up, bowl down and up again, rim down.
+        self.slope(width * 0.15, rim)
+        self.slope(width * 0.35, -(depth + rim))
+        self.slope(width * 0.35, depth + rim)
+        self.slope(width * 0.15, -rim)
+
+    def kicker(self, rise, length):
+        self.slope(length, rise)
+        self.slope(length * 2.2, -rise)
+
+    def acid_pit(self, width, depth):
+        """A dip with steep walls; a cart that stalls inside is stuck."""
+        z0 = self.z
+        self.slope(width * 0.3, -depth)
+        self.flat(width * 0.4)
+        self.slope(width * 0.3, depth)
+        self.traps.append([round(z0 + width * 0.2, 2), round(z0 + width * 0.8, 2),
+                           round(self.y - depth * 0.35, 2)])
+
+    def gap(self, ramp_length, ramp_rise, gap_length, drop):
+        """A ramp, a gap over a pit, and landing ground `drop` below the lip."""
+        self.slope(ramp_length, ramp_rise)
+        lip_z, lip_y = self.z, self.y
+        pit_y = lip_y - 30.0
+        self.pieces.append([[round(lip_z - 2, 2), round(pit_y, 2)],
+                            [round(lip_z + gap_length + 2, 2), round(pit_y, 2)]])
+        self.traps.append([round(lip_z, 2), round(lip_z + gap_length, 2), round(pit_y + 8, 2)])
+        self.gaps.append((lip_z, lip_z + gap_length))
+        land_y = lip_y - drop
+        self.pieces.append([[round(lip_z + gap_length, 2), round(land_y, 2)]])
+        # A long gentle landing that runs downhill, so speed is kept.
+        self.slope(70.0, -min(6.0, 0.5 * drop + 3.0))
+
+    def fuel_here(self, offset, large=False):
+        self.fuel.append([round(self.z + offset, 2), "FuelLarge" if large else "FuelSmall"])
+
+    def to_json(self, finish_z):
+        return {
+            "trackId": self.track_id,
+            "finishZ": round(finish_z, 2),
+            "pieces": [{"points": p} for p in self.pieces],
+            "traps": self.traps,
+            "fuel": sorted(self.fuel),
+        }
+
+
+def drift_back(track, limit):
+    """Pulls the height back toward 0 so tracks stay well below the ceiling."""
+    if track.y > limit:
+        track.slope(track.rng.uniform(80, 120), -track.rng.uniform(0.3, 0.6) * track.y)
+    elif track.y < -limit:
+        track.slope(track.rng.uniform(90, 130), -track.rng.uniform(0.3, 0.6) * track.y)
+
+
+def ice(t, n):
+    r = t.rng
+    kind = r.random()
+    if kind < 0.55:
+        t.hill(r.uniform(80, 120), r.uniform(2, 3 + 1.5 * n))
+    elif kind < 0.75 or n == 1:
+        t.slope(r.uniform(60, 100), r.uniform(-4, 4 + n))
+    else:
+        t.kicker(r.uniform(1.0, 1.5 + 0.3 * n), r.uniform(10, 14))
+    if r.random() < 0.4:
+        t.flat(r.uniform(15, 40))
+    drift_back(t, 15)
+
+
+def sand(t, n):
+    r = t.rng
+    if r.random() < 0.7:
+        t.dune(r.uniform(5, 8 + 2 * n), r.uniform(70, 110), r.uniform(35, 55))
+    else:
+        t.hill(r.uniform(90, 140), r.uniform(3, 6 + n))
+    if r.random() < 0.3:
+        t.flat(r.uniform(20, 40))
+    drift_back(t, 20)
+
+
+def moon(t, n):
+    r = t.rng
+    kind = r.random()
+    if kind < 0.45:
+        t.crater(r.uniform(60, 100), r.uniform(4, 6 + 2 * n), r.uniform(1.0, 2.0))
+    elif kind < 0.7:
+        t.kicker(r.uniform(1.5, 2.5 + 0.5 * n), r.uniform(12, 18))
+    else:
+        t.slope(r.uniform(100, 160), r.uniform(-8, 8))
+    t.flat(r.uniform(30, 70))
+    drift_back(t, 20)
+
+
+def poison(t, n):
+    r = t.rng
+    kind = r.random()
+    if kind < 0.35:
+        rise = r.uniform(6, 9 + 2 * n)
+        t.slope(rise / math.tan(math.radians(r.uniform(9, 13))), rise)
+        t.flat(r.uniform(60, 110))
+        t.slope(r.uniform(30, 45), -rise)
+    elif kind < 0.6:
+        t.flat(r.uniform(20, 30))
+        t.acid_pit(r.uniform(40, 55), r.uniform(4, 5 + n))
+        t.fuel_here(-5)
+    else:
+        t.hill(r.uniform(90, 130), r.uniform(4, 7 + n))
+    t.flat(r.uniform(15, 35))
+    drift_back(t, 20)
+
+
+def mars(t, n):
+    r = t.rng
+    kind = r.random()
+    if kind < 0.35:
+        t.slope(r.uniform(90, 130), -r.uniform(6, 10))
+        t.fuel_here(-20, large=True)
+        t.gap(30, r.uniform(2.5, 4), r.uniform(14, 18 + 5 * n), r.uniform(2, 6))
+    elif kind < 0.7:
+        t.crater(r.uniform(90, 140), r.uniform(8, 10 + 3 * n), r.uniform(1, 2.5))
+    else:
+        t.dune(r.uniform(8, 12 + 2 * n), r.uniform(90, 130), r.uniform(40, 60))
+    t.flat(r.uniform(30, 60))
+    drift_back(t, 25)
+
+
+def ring(t, n):
+    r = t.rng
+    kind = r.random()
+    if kind < 0.45:
+        t.slope(r.uniform(80, 120), -r.uniform(5, 9))
+        t.fuel_here(-25, large=r.random() < 0.5)
+        t.gap(30, r.uniform(2.5, 4), r.uniform(15, 20 + 5 * n), r.uniform(1, 5))
+    elif kind < 0.75:
+        t.hill(r.uniform(90, 140), r.uniform(5, 8 + 2 * n))
+    else:
+        t.kicker(r.uniform(2, 3 + 0.5 * n), r.uniform(14, 20))
+    t.flat(r.uniform(25, 50))
+    drift_back(t, 25)
+
+
+PLANETS = {
+    "ICE": (ice, [600, 800, 1000]),
+    "SAND": (sand, [1000, 1150, 1300]),
+    "MOON": (moon, [1300, 1500, 1700]),
+    "POISON": (poison, [1800, 2000, 2200]),
+    "MARS": (mars, [2300, 2500, 2800]),
+    "RING": (ring, [3000, 3300, 3600]),
+}
+
+
+def make(planet, n):
+    feature, lengths = PLANETS[planet]
+    track_id = f"{planet}{n}"
+    t = Track(track_id, seed=sum(map(ord, track_id)) * 7919 + n)
+    t.flat(40)
+    length = lengths[n - 1]
+    next_fuel = 150.0
+    while t.z < length - 60:
+        feature(t, n)
+        while next_fuel < t.z:
+            t.fuel.append([round(next_fuel, 2), "FuelLarge" if t.rng.random() < 0.25 else "FuelSmall"])
+            next_fuel += t.rng.uniform(120, 200)
+    finish_z = max(t.z + 20, float(length))
+    t.curve(finish_z + RUNOFF - t.z, lambda s: 0.0)
+    # Fuel is never placed where no ground is under it.
+    t.fuel = [f for f in t.fuel if 20 < f[0] < finish_z - 10 and not in_gap(t, f[0])]
+    return t.to_json(finish_z)
+
+
+def in_gap(t, z):
+    return any(lo - 5 <= z <= hi + 5 for lo, hi in t.gaps)
+
+
+def main():
+    DATA.mkdir(exist_ok=True)
+    for planet in PLANETS:
+        for n in (1, 2, 3):
+            track = make(planet, n)
+            path = DATA / f"{track['trackId']}.json"
+            path.write_text(json.dumps(track, separators=(",", ":")) + "\n")
+            print(path.name, "finish", track["finishZ"], "pieces", len(track["pieces"]))
+
+
+if __name__ == "__main__":
+    main()
