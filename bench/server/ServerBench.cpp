@@ -1,0 +1,39 @@
+// Costs of an upload on the server: validating the form and compressing the
+// download body once. Compression levels are compared on the same body; the
+// "ratio" counter is compressed size / raw size.
+#include <benchmark/benchmark.h>
+
+#include "server/ChallengeUpload.h"
+#include "server/Gzip.h"
+#include "tests/server/ChallengeForms.h"
+
+namespace {
+
+const std::string& RaceForm() {
+    static const std::string form =
+        server_test::EncodeForm(server_test::MakeChallengeFields({.samples = 9300}));
+    return form;
+}
+
+const std::string& RaceBody() {
+    static const std::string body = server::FormatLoadResponse(1, server::ParseChallengeUpload(RaceForm()));
+    return body;
+}
+
+void ParseFullRaceUpload(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(server::ParseChallengeUpload(RaceForm()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RaceForm().size()));
+}
+BENCHMARK(ParseFullRaceUpload)->Unit(benchmark::kMillisecond);
+
+void GzipFullRaceBody(benchmark::State& state) {
+    int level = static_cast<int>(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state) size = server::GzipCompress(RaceBody(), level).size();
+    state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(RaceBody().size());
+    state.counters["raw_bytes"] = static_cast<double>(RaceBody().size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RaceBody().size()));
+}
+BENCHMARK(GzipFullRaceBody)->Arg(1)->Arg(6)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "server/ChallengeService.h"
+
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/field.hpp>
+#include <boost/beast/http/status.hpp>
+
+#include <optional>
+
+#include "server/AccessLog.h"
+#include "server/ChallengeUpload.h"
+#include "server/FormEncoding.h"
+#include "server/Gzip.h"
+
+namespace server {
+namespace http = boost::beast::http;
+namespace {
+
+constexpr const char* textType = "text/plain; charset=utf-8";
+
+Response Reply(const Request& request, http::status status, std::string body) {
+    Response response(status, request.version());
+    response.set(http::field::server, "gravcart-server");
+    response.set(http::field::content_type, textType);
+    response.body() = std::move(body);
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    return response;
+}
+
+Response WrongMethod(const Request& request, const char* allowed) {
+    Response response = Reply(request, http::status::method_not_allowed, "method not allowed");
+    response.set(http::field::allow, allowed);
+    return response;
+}
+
+bool IsForm(std::string_view contentType) {
+    std::string_view type = contentType.substr(0, contentType.find(';'));
+    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+    return boost::beast::iequals(type, "application/x-www-form-urlencoded");
+}
+
+struct LoadQuery {
+    std::string trackId;
+    int vehiclePowerGroup = 0;
+};
+
+LoadQuery ParseLoadQuery(std::string_view query) {
+    std::optional<std::string> track, group;
+    for (FormField& field : ParseForm(query)) {
+        std::optional<std::string>* slot = field.name == "TrackID"             ? &track
+                                           : field.name == "VehiclePowerGroup" ? &group
+                                                                               : nullptr;
+        if (!slot) continue;
+        if (*slot) throw BadRequest(field.name + " given twice");
+        *slot = std::move(field.value);
+    }
+    if (!track || track->empty()) throw BadRequest("missing TrackID");
+    if (!group || group->size() != 1 || (*group)[0] < '0' || (*group)[0] > '8')
+        throw BadRequest("VehiclePowerGroup must be 0 to 8");
+    return {std::move(*track), (*group)[0] - '0'};
+}
+
+}  // namespace
+
+Response ChallengeService::Handle(const Request& request) {
+    std::string_view target = request.target();
+    std::size_t question = target.find('?');
+    std::string_view path = target.substr(0, question);
+    std::string_view query = question == std::string_view::npos ? std::string_view{} : target.substr(question + 1);
+    try {
+        if (path == "/ServerStatus.php") return Status(request);
+        if (path == "/LoadChallenge.php") return Load(request, query);
+        if (path == "/SaveChallenge.php") return Save(request);
+        return Reply(request, http::status::not_found, "not found");
+    } catch (const BadRequest& error) {
+        return Reply(request, http::status::bad_request, error.what());
+    } catch (const StoreError& error) {
+        LogEvent("error", std::string("store: ") + error.what());
+        return Reply(request, http::status::internal_server_error, "storage failed");
+    } catch (const std::exception& error) {
+        LogEvent("error", std::string("handler: ") + error.what());
+        return Reply(request, http::status::internal_server_error, "internal error");
+    }
+}
+
+Response ChallengeService::Status(const Request& request) {
+    if (request.method() != http::verb::get) return WrongMethod(request, "GET");
+    return Reply(request, http::status::ok, "up");
+}
+
+Response ChallengeService::Load(const Request& request, std::string_view query) {
+    if (request.method() != http::verb::get) return WrongMethod(request, "GET");
+    LoadQuery load = ParseLoadQuery(query);
+    bool gzip = AcceptsGzip(request[http::field::accept_encoding]);
+    auto body = store.LoadRandom(load.trackId, load.vehiclePowerGroup, gzip ? BodyEncoding::Gzip : BodyEncoding::Identity);
+    if (!body) return Reply(request, http::status::not_found, "no challenge for this track and group");
+
+    Response response = Reply(request, http::status::ok, std::move(*body));
+    if (gzip) response.set(http::field::content_encoding, "gzip");
+    response.set(http::field::vary, "Accept-Encoding");
+    response.set(http::field::cache_control, "no-store");
+    return response;
+}
+
+Response ChallengeService::Save(const Request& request) {
+    if (request.method() != http::verb::post) return WrongMethod(request, "POST");
+    if (request.body().size() > maxUploadBytes)
+        return Reply(request, http::status::payload_too_large, "upload too large");
+    auto contentType = request[http::field::content_type];
+    if (!contentType.empty() && !IsForm(contentType))
+        return Reply(request, http::status::unsupported_media_type, "expected a URL-encoded form");
+
+    ChallengeUpload upload = ParseChallengeUpload(request.body());
+    StoredChallenge challenge;
+    challenge.id = store.NextChallengeId();
+    challenge.trackId = upload.trackId;
+    challenge.vehiclePowerGroup = upload.vehiclePowerGroup;
+    challenge.username = upload.username;
+    challenge.body = FormatLoadResponse(challenge.id, upload);
+    challenge.gzipBody = GzipCompress(challenge.body);
+    store.Save(challenge);
+    return Reply(request, http::status::ok, std::to_string(challenge.id));
+}
+
+}  // namespace server

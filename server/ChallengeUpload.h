@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// Largest upload body accepted, and the most samples a replay may hold
+// (20 minutes at 50 steps per second; races end at 180 s).
+inline constexpr std::size_t maxUploadBytes = 16 * 1024 * 1024;
+inline constexpr int maxReplaySamples = 60000;
+
+// One validated "/SaveChallenge.php" form. Texts are kept exactly as sent so
+// that a download hands every client the bytes the uploader wrote.
+struct ChallengeUpload {
+    std::string trackId;
+    int vehiclePowerGroup = 0;  // 0 to 8
+    int bodyLevel = 0, engineLevel = 0, tireLevel = 0, afterburnerLevel = 0;  // 0 to 8 each
+    std::string mainBodyMaterialId, secondaryBodyMaterialId, rimMaterialId;
+    std::string rootPositions, rootRotations, wheelPositions, wheelXRotations;
+    std::string durabilityConditions, boostConditions, streamConditions, jumpConditions;
+    std::string time;           // empty or a finite decimal number
+    bool getsDestroyed = false;
+    std::string username;
+    int sampleCount = 0;        // n shared by the eight replay arrays
+};
+
+// Decodes and checks a URL-encoded upload form: all 21 fields present once,
+// levels and group 0 to 8, the eight replay arrays of their kinds with one n
+// (at most maxReplaySamples, finite floats, conditions 0 to 2), and no "~" in
+// any text, since "~" separates the fields of a download. Fields the game does
+// not send are ignored. Throws BadRequest with the first reason found.
+ChallengeUpload ParseChallengeUpload(std::string_view formBody);
+
+// The "/LoadChallenge.php" body of a stored upload: its 19 fields joined by "~".
+std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& upload);
+
+}  // namespace server

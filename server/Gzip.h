@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// Compression level of stored challenges, compressed once at upload. On a
+// race's replay text (bench/server) level 6 gives 0.40 of the size in about
+// 16 ms; 12 saves 3 % more for six times the time, 1 loses 1 % for half.
+inline constexpr int storedGzipLevel = 6;
+
+// The gzip member (RFC 1952) of `data`, as sent with Content-Encoding: gzip.
+std::string GzipCompress(std::string_view data, int level = storedGzipLevel);
+
+// Whether an Accept-Encoding header value admits gzip: "gzip" or "x-gzip"
+// with a non-zero q, or "*" with a non-zero q when gzip is not named.
+bool AcceptsGzip(std::string_view acceptEncoding);
+
+}  // namespace server

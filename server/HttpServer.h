@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/ChallengeService.h"
+#include "server/HttpSession.h"
+
+namespace server {
+
+struct ServerSettings {
+    boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address("127.0.0.1"), 8088};  // port 0: any free port
+    int threads = 4;
+    std::string certificatePath;  // PEM chain; TLS when set, with keyPath
+    std::string keyPath;          // PEM private key
+};
+
+// The listening socket and the threads that serve its connections. One
+// thread accepts and hands each connection to the next thread in turn; every
+// thread runs its own io_context, so a connection lives on one thread only.
+class HttpServer {
+public:
+    // Binds and listens (and loads the TLS certificate). Throws
+    // boost::system::system_error when it cannot.
+    HttpServer(const ServerSettings& settings, ChallengeService& service);
+    ~HttpServer();
+
+    // The address actually bound: the port chosen when 0 was asked for.
+    boost::asio::ip::tcp::endpoint LocalEndpoint() const;
+    // Starts the threads; returns at once.
+    void Start();
+    // Stops accepting and closes idle connections; requests in progress are
+    // answered. Safe from any thread.
+    void Stop();
+    // Drops everything still running. Safe from any thread.
+    void Abort();
+    // Returns when every thread has finished, after Stop or Abort.
+    void Wait();
+
+private:
+    void Accept();
+
+    std::optional<boost::asio::ssl::context> tls;
+    std::vector<std::unique_ptr<SessionHost>> hosts;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning;
+    boost::asio::ip::tcp::acceptor acceptor;  // runs on hosts[0]
+    std::size_t nextHost = 0;
+    std::vector<std::thread> threads;
+};
+
+}  // namespace server

@@ -1,0 +1,228 @@
+#include "server/HttpSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "server/AccessLog.h"
+#include "server/ChallengeUpload.h"
+
+namespace server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto handshakeTimeout = std::chrono::seconds(10);
+constexpr auto idleTimeout = std::chrono::seconds(60);     // keep-alive wait for the next request
+constexpr auto transferTimeout = std::chrono::seconds(60); // a whole upload on a slow phone, or a download
+constexpr auto lingerTimeout = std::chrono::seconds(2);    // draining a refused upload before closing
+constexpr std::uint32_t headerLimit = 16 * 1024;
+
+bool IsParseError(const beast::error_code& error) {
+    return error.category() == http::make_error_code(http::error::bad_target).category();
+}
+
+template <class Stream>
+class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
+public:
+    Session(Stream stream, SessionHost& host, std::string remote)
+        : stream(std::move(stream)), host(host), remote(std::move(remote)) {
+        host.sessions.insert(this);
+    }
+    ~Session() override { host.sessions.erase(this); }
+
+    void Start() {
+        if constexpr (isTls) {
+            state = State::Idle;
+            Tcp().expires_after(handshakeTimeout);
+            stream.async_handshake(asio::ssl::stream_base::server,
+                                   [self = this->shared_from_this()](beast::error_code error) {
+                                       if (error) return self->Tcp().close();
+                                       self->ReadHeader();
+                                   });
+        } else {
+            ReadHeader();
+        }
+    }
+
+    void Stop() override {
+        bool waitsForRequest = state == State::Idle && buffer.size() == 0 && (!parser || !parser->got_some());
+        if (waitsForRequest) Tcp().cancel();
+    }
+
+private:
+    static constexpr bool isTls = !std::is_same_v<Stream, beast::tcp_stream>;
+    enum class State { Idle, Busy, Closing };
+
+    beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream); }
+
+    void ReadHeader() {
+        state = State::Idle;
+        if (host.isStopping) return Tcp().close();
+        parser.emplace();
+        parser->header_limit(headerLimit);
+        parser->body_limit(maxUploadBytes);
+        Tcp().expires_after(idleTimeout);
+        http::async_read_header(stream, buffer, *parser,
+                                [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->OnHeader(error);
+                                });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error) return Refuse(error);
+        BeginRequest();
+        const Request& request = parser->get();
+        bool expectsContinue = beast::iequals(request[http::field::expect], "100-continue");
+        if (expectsContinue && !parser->is_done()) {
+            // Clients that ask (curl does for large uploads) wait for this before sending the body.
+            continueResponse = http::response<http::empty_body>(http::status::continue_, request.version());
+            Tcp().expires_after(transferTimeout);
+            return http::async_write(stream, continueResponse,
+                                     [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                                         if (error) return self->Tcp().close();
+                                         self->ReadBody();
+                                     });
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        if (parser->is_done()) return OnBody({});
+        Tcp().expires_after(transferTimeout);
+        http::async_read(stream, buffer, *parser, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            self->OnBody(error);
+        });
+    }
+
+    void OnBody(beast::error_code error) {
+        if (error) return Refuse(error);
+        Send(host.service.Handle(parser->get()));
+    }
+
+    // Answers a request that cannot be read to the end, if an answer still
+    // makes sense, and closes.
+    void Refuse(beast::error_code error) {
+        if (error == http::error::body_limit) return SendError(http::status::payload_too_large, "upload too large");
+        if (error == http::error::header_limit)
+            return SendError(http::status::request_header_fields_too_large, "request header too large");
+        if (IsParseError(error) && error != http::error::end_of_stream && error != http::error::partial_message)
+            return SendError(http::status::bad_request, "malformed request");
+        Tcp().close();
+    }
+
+    // Notes what the log line needs; a request line cut short by an error
+    // shows as "-".
+    void BeginRequest() {
+        state = State::Busy;
+        started = Clock::now();
+        const Request& request = parser->get();
+        method = request.method_string().empty() ? "-" : std::string(request.method_string());
+        path = request.target().empty() ? "-" : std::string(request.target().substr(0, request.target().find('?')));
+    }
+
+    void SendError(http::status status, const char* reason) {
+        if (state != State::Busy) BeginRequest();
+        Response response(status, 11);
+        response.set(http::field::server, "gravcart-server");
+        response.set(http::field::content_type, "text/plain; charset=utf-8");
+        response.body() = reason;
+        response.keep_alive(false);
+        response.prepare_payload();
+        Send(std::move(response));
+    }
+
+    void Send(Response answer) {
+        response = std::move(answer);
+        if (host.isStopping) response.keep_alive(false);
+        Tcp().expires_after(transferTimeout);
+        http::async_write(stream, response, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            self->OnSent(error);
+        });
+    }
+
+    void OnSent(beast::error_code error) {
+        double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        LogAccess({.method = method,
+                   .path = path,
+                   .status = response.result_int(),
+                   .bytes = response.body().size(),
+                   .milliseconds = milliseconds,
+                   .remote = remote,
+                   .gzip = response[http::field::content_encoding] == "gzip"});
+        if (error) return Tcp().close();
+        if (!response.keep_alive()) return Close();
+        response = {};
+        ReadHeader();
+    }
+
+    // Ends the connection so that the peer reads the last response: TLS says
+    // goodbye; plain TCP stops sending and drains what the peer still sends
+    // (a refused upload), since closing with unread data would reset the
+    // connection and lose the response.
+    void Close() {
+        state = State::Closing;
+        Tcp().expires_after(lingerTimeout);
+        if constexpr (isTls) {
+            stream.async_shutdown([self = this->shared_from_this()](beast::error_code) { self->Tcp().close(); });
+        } else {
+            beast::error_code ignored;
+            Tcp().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+            Drain();
+        }
+    }
+
+    void Drain() {
+        Tcp().async_read_some(asio::buffer(discard), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->Tcp().close();
+            self->Drain();
+        });
+    }
+
+    Stream stream;
+    SessionHost& host;
+    std::string remote;
+    State state = State::Idle;
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    http::response<http::empty_body> continueResponse;
+    Response response;
+    std::string method, path;
+    Clock::time_point started;
+    std::array<char, 16 * 1024> discard;
+};
+
+}  // namespace
+
+void StartSession(asio::ip::tcp::socket socket, SessionHost& host) {
+    beast::error_code error;
+    socket.set_option(asio::ip::tcp::no_delay(true), error);
+    auto peer = socket.remote_endpoint(error);
+    std::string remote = error ? "-" : peer.address().to_string();
+    if (host.tls) {
+        using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+        std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *host.tls), host, std::move(remote))->Start();
+    } else {
+        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), host, std::move(remote))
+            ->Start();
+    }
+}
+
+void StopSessions(SessionHost& host) {
+    host.isStopping = true;
+    // Stop may end a session, which leaves the set: walk a copy.
+    std::vector<SessionBase*> sessions(host.sessions.begin(), host.sessions.end());
+    for (SessionBase* session : sessions) session->Stop();
+}
+
+}  // namespace server

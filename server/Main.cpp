@@ -1,0 +1,81 @@
+// gravcart-server: the challenge server of the game. See docs/server.md.
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "server/AccessLog.h"
+#include "server/ChallengeService.h"
+#include "server/HttpServer.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteChallengeStore.h"
+
+namespace {
+
+// How long requests in progress may take to finish after SIGTERM.
+constexpr auto shutdownGrace = std::chrono::seconds(10);
+
+std::string Describe(const boost::asio::ip::tcp::endpoint& endpoint) {
+    std::ostringstream text;
+    text << endpoint;
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace server;
+    ServerOptions options;
+    try {
+        options = ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "gravcart-server: " << error.what() << "\n" << serverUsage;
+        return 2;
+    }
+    if (options.showHelp) {
+        std::cout << serverUsage;
+        return 0;
+    }
+    // A peer that vanishes mid-write must not kill the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        SqliteChallengeStore store(options.databasePath);
+        ChallengeService service(store);
+        HttpServer http(options.http, service);
+
+        // Signals are caught from here on, before the port answers.
+        boost::asio::io_context control;
+        boost::asio::signal_set signals(control, SIGINT, SIGTERM);
+        boost::asio::steady_timer deadline(control);
+        signals.async_wait([&](boost::system::error_code error, int) {
+            if (error) return;
+            LogEvent("info", "stopping: finishing requests in progress");
+            http.Stop();
+            deadline.expires_after(shutdownGrace);
+            deadline.async_wait([&](boost::system::error_code error) {
+                if (!error) http.Abort();
+            });
+            // A second signal means now.
+            signals.async_wait([&](boost::system::error_code error, int) {
+                if (!error) http.Abort();
+            });
+        });
+        std::thread controlThread([&] { control.run(); });
+
+        http.Start();
+        LogEvent("info", std::string("listening on ") + (options.http.certificatePath.empty() ? "http://" : "https://") +
+                             Describe(http.LocalEndpoint()) + " with database " + options.databasePath);
+        http.Wait();
+        control.stop();
+        controlThread.join();
+        LogEvent("info", "stopped");
+        return 0;
+    } catch (const std::exception& error) {
+        LogEvent("error", std::string("cannot serve: ") + error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "server/HttpServer.h"
+
+namespace server {
+
+// The command line of gravcart-server.
+struct ServerOptions {
+    ServerSettings http;
+    std::string databasePath = "gravcart-challenges.db";
+    bool showHelp = false;
+};
+
+// A command line that cannot be run; the text says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
+// --key PATH, --threads N and --help. Throws UsageError.
+ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
+
+extern const char* const serverUsage;
+
+}  // namespace server

@@ -1,0 +1,272 @@
+#include "server/SqliteChallengeStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <random>
+
+namespace server {
+namespace {
+
+// Large pages keep a 1 MB body to a short overflow chain; set only when the
+// file is created. Reads go through a memory map of the file. Commits do not
+// wait for the disk (synchronous NORMAL): a committed upload survives a crash
+// of the process, though not a power cut.
+constexpr const char* openPragmas = R"sql(
+PRAGMA page_size = 65536;
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+PRAGMA mmap_size = 2147418112;
+PRAGMA journal_size_limit = 67108864;
+)sql";
+
+// Bodies sit in tables of their own so that reading one never walks past the other.
+constexpr const char* schema = R"sql(
+BEGIN IMMEDIATE;
+CREATE TABLE IF NOT EXISTS challenge_ids (next_id INTEGER NOT NULL);
+INSERT INTO challenge_ids SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM challenge_ids);
+CREATE TABLE IF NOT EXISTS challenge_groups (
+    track_id TEXT NOT NULL,
+    power_group INTEGER NOT NULL,
+    challenge_count INTEGER NOT NULL,
+    PRIMARY KEY (track_id, power_group)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS challenges (
+    id INTEGER PRIMARY KEY,
+    track_id TEXT NOT NULL,
+    power_group INTEGER NOT NULL,
+    slot INTEGER NOT NULL,
+    username TEXT NOT NULL,
+    created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
+    UNIQUE (track_id, power_group, slot)
+);
+CREATE TABLE IF NOT EXISTS plain_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS gzip_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
+COMMIT;
+)sql";
+
+constexpr int busyTimeoutMs = 10000;
+
+// Binds a blob instead of text: the bodies are bytes.
+struct Bytes {
+    const std::string& bytes;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("prepare: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds the values to ?1, ?2... for one run; Step then Done (or the next
+    // Run) reset it.
+    template <class... Values>
+    Statement& Run(const Values&... values) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        int index = 0;
+        (Bind(++index, values), ...);
+        return *this;
+    }
+    // True while a row is there to read.
+    bool Step() {
+        int result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw StoreError(std::string("step: ") + sqlite3_errmsg(db));
+    }
+    // Runs to completion and drops the bindings, which point into the caller's strings.
+    void Done() {
+        while (Step()) {
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    std::int64_t Integer(int column) { return sqlite3_column_int64(statement, column); }
+    std::string Blob(int column) {
+        auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        return std::string(bytes, bytes + sqlite3_column_bytes(statement, column));
+    }
+
+private:
+    void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(statement, index, value)); }
+    void Bind(int index, int value) { Check(sqlite3_bind_int(statement, index, value)); }
+    void Bind(int index, std::string_view text) {
+        Check(sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+    }
+    void Bind(int index, const std::string& text) { Bind(index, std::string_view(text)); }
+    void Bind(int index, Bytes blob) {
+        Check(sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(), SQLITE_STATIC));
+    }
+    void Check(int result) {
+        if (result != SQLITE_OK) throw StoreError(std::string("bind: ") + sqlite3_errmsg(db));
+    }
+
+    sqlite3* db;
+    sqlite3_stmt* statement = nullptr;
+};
+
+}  // namespace
+
+struct SqliteChallengeStore::Connection {
+    explicit Connection(const std::string& path) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw StoreError("cannot open " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        Execute(openPragmas);
+    }
+    ~Connection() {
+        statements.reset();
+        sqlite3_close(db);
+    }
+
+    void Execute(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : sqlite3_errmsg(db);
+            sqlite3_free(error);
+            throw StoreError(message);
+        }
+    }
+
+    struct Statements {
+        explicit Statements(sqlite3* db)
+            : nextId(db, "UPDATE challenge_ids SET next_id = next_id + 1 RETURNING next_id - 1"),
+              begin(db, "BEGIN IMMEDIATE"),
+              commit(db, "COMMIT"),
+              rollback(db, "ROLLBACK"),
+              addToGroup(db,
+                         "INSERT INTO challenge_groups (track_id, power_group, challenge_count) VALUES (?1, ?2, 1) "
+                         "ON CONFLICT (track_id, power_group) DO UPDATE SET challenge_count = challenge_count + 1 "
+                         "RETURNING challenge_count"),
+              insertChallenge(db,
+                              "INSERT INTO challenges (id, track_id, power_group, slot, username) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5)"),
+              insertPlain(db, "INSERT INTO plain_bodies (id, bytes) VALUES (?1, ?2)"),
+              insertGzip(db, "INSERT INTO gzip_bodies (id, bytes) VALUES (?1, ?2)"),
+              count(db, "SELECT challenge_count FROM challenge_groups WHERE track_id = ?1 AND power_group = ?2"),
+              loadPlain(db,
+                        "SELECT b.bytes FROM challenges c JOIN plain_bodies b ON b.id = c.id "
+                        "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3"),
+              loadGzip(db,
+                       "SELECT b.bytes FROM challenges c JOIN gzip_bodies b ON b.id = c.id "
+                       "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3") {}
+        Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertPlain, insertGzip;
+        Statement count, loadPlain, loadGzip;
+    };
+
+    // Prepared after the schema exists.
+    Statements& Get() {
+        if (!statements) statements = std::make_unique<Statements>(db);
+        return *statements;
+    }
+
+    sqlite3* db = nullptr;
+    std::unique_ptr<Statements> statements;
+};
+
+// A connection borrowed from the pool for one operation.
+class SqliteChallengeStore::Lease {
+public:
+    explicit Lease(SqliteChallengeStore& store) : store(store) {
+        {
+            std::lock_guard lock(store.poolMutex);
+            if (!store.idleConnections.empty()) {
+                connection = std::move(store.idleConnections.back());
+                store.idleConnections.pop_back();
+            }
+        }
+        if (!connection) connection = std::make_unique<Connection>(store.path);
+    }
+    // A statement left mid-way by an exception would hold its read
+    // transaction open in the pool: reset them all.
+    ~Lease() {
+        for (sqlite3_stmt* s = sqlite3_next_stmt(connection->db, nullptr); s; s = sqlite3_next_stmt(connection->db, s))
+            sqlite3_reset(s);
+        std::lock_guard lock(store.poolMutex);
+        store.idleConnections.push_back(std::move(connection));
+    }
+    Connection::Statements* operator->() { return &connection->Get(); }
+
+private:
+    SqliteChallengeStore& store;
+    std::unique_ptr<Connection> connection;
+};
+
+SqliteChallengeStore::SqliteChallengeStore(std::string path_) : path(std::move(path_)) {
+    auto connection = std::make_unique<Connection>(path);
+    connection->Execute(schema);
+    idleConnections.push_back(std::move(connection));
+}
+
+SqliteChallengeStore::~SqliteChallengeStore() = default;
+
+std::int64_t SqliteChallengeStore::NextChallengeId() {
+    Lease lease(*this);
+    Statement& next = lease->nextId.Run();
+    if (!next.Step()) throw StoreError("challenge_ids is empty");
+    std::int64_t id = next.Integer(0);
+    next.Done();
+    return id;
+}
+
+void SqliteChallengeStore::Save(const StoredChallenge& challenge) {
+    Lease lease(*this);
+    lease->begin.Run().Done();
+    try {
+        Statement& group = lease->addToGroup.Run(challenge.trackId, challenge.vehiclePowerGroup);
+        if (!group.Step()) throw StoreError("challenge_groups returned no count");
+        std::int64_t slot = group.Integer(0) - 1;
+        group.Done();
+        lease->insertChallenge.Run(challenge.id, challenge.trackId, challenge.vehiclePowerGroup, slot,
+                                   challenge.username)
+            .Done();
+        lease->insertPlain.Run(challenge.id, Bytes{challenge.body}).Done();
+        lease->insertGzip.Run(challenge.id, Bytes{challenge.gzipBody}).Done();
+        lease->commit.Run().Done();
+    } catch (...) {
+        try {
+            lease->rollback.Run().Done();
+        } catch (const StoreError&) {
+            // SQLite may have rolled back by itself already.
+        }
+        throw;
+    }
+}
+
+std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view trackId, int vehiclePowerGroup,
+                                                            BodyEncoding encoding) {
+    thread_local std::mt19937_64 random(std::random_device{}() ^
+                                        std::chrono::steady_clock::now().time_since_epoch().count());
+    Lease lease(*this);
+    Statement& count = lease->count.Run(trackId, vehiclePowerGroup);
+    std::int64_t challenges = count.Step() ? count.Integer(0) : 0;
+    count.Done();
+    if (challenges <= 0) return std::nullopt;
+    std::int64_t slot = std::uniform_int_distribution<std::int64_t>(0, challenges - 1)(random);
+
+    Statement& load = encoding == BodyEncoding::Gzip ? lease->loadGzip : lease->loadPlain;
+    load.Run(trackId, vehiclePowerGroup, slot);
+    if (!load.Step()) throw StoreError("challenge slot " + std::to_string(slot) + " is missing");
+    std::string body = load.Blob(0);
+    load.Done();
+    return body;
+}
+
+std::int64_t SqliteChallengeStore::Count(std::string_view trackId, int vehiclePowerGroup) {
+    Lease lease(*this);
+    Statement& count = lease->count.Run(trackId, vehiclePowerGroup);
+    std::int64_t challenges = count.Step() ? count.Integer(0) : 0;
+    count.Done();
+    return challenges;
+}
+
+}  // namespace server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/ChallengeStore.h"
+
+namespace server {
+
+// Challenges in one SQLite file in WAL mode, created with its schema on first
+// open. Each thread borrows a connection of its own from a pool, so readers
+// never wait for each other and writers queue on SQLite's own lock.
+//
+// A random pick costs two index look-ups: every (track, group) numbers its
+// challenges 0, 1, 2... in `slot`, so a uniform slot below the group's count
+// names one row directly.
+class SqliteChallengeStore : public ChallengeStore {
+public:
+    // Opens or creates the database. Throws StoreError if it cannot.
+    explicit SqliteChallengeStore(std::string path);
+    ~SqliteChallengeStore() override;
+
+    std::int64_t NextChallengeId() override;
+    void Save(const StoredChallenge& challenge) override;
+    std::optional<std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
+                                          BodyEncoding encoding) override;
+    std::int64_t Count(std::string_view trackId, int vehiclePowerGroup) override;
+
+private:
+    struct Connection;
+    class Lease;
+
+    std::string path;
+    std::mutex poolMutex;
+    std::vector<std::unique_ptr<Connection>> idleConnections;
+};
+
+}  // namespace server

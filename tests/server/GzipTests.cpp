@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "server/Gzip.h"
+#include "tests/server/HttpClient.h"
+
+namespace server {
+namespace {
+
+TEST(GzipCompress, WritesAGzipMemberThatDecompressesToTheInput) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "AAEAAAD/////AQAAAAAAAAAHAQAAAAIC" + std::to_string(i);
+    std::string compressed = GzipCompress(text);
+    ASSERT_GE(compressed.size(), 18u);
+    EXPECT_EQ(static_cast<unsigned char>(compressed[0]), 0x1f);
+    EXPECT_EQ(static_cast<unsigned char>(compressed[1]), 0x8b);
+    EXPECT_LT(compressed.size(), text.size() / 4);
+    EXPECT_EQ(server_test::Gunzip(compressed), text);
+}
+
+TEST(GzipCompress, CompressesEmptyInput) { EXPECT_EQ(server_test::Gunzip(GzipCompress("")), ""); }
+
+TEST(AcceptsGzip, ReadsCodingsAndTheirQualities) {
+    const struct {
+        std::string_view header;
+        bool accepts;
+        const char* reason;
+    } cases[] = {
+        {"", false, "no header: identity only"},
+        {"gzip", true, "plain gzip"},
+        {"deflate, gzip, br, zstd", true, "libcurl's list"},
+        {"GZip", true, "codings are case-insensitive"},
+        {"x-gzip", true, "the old name"},
+        {"identity", false, "identity only"},
+        {"br;q=1.0, gzip;q=0.5", true, "any positive quality"},
+        {"gzip;q=0", false, "q=0 forbids"},
+        {"gzip; q=0.000", false, "zero with decimals and spaces"},
+        {"gzip;q=0.001", true, "small but positive"},
+        {"*", true, "any coding"},
+        {"*;q=0", false, "any coding, forbidden"},
+        {"gzip;q=0, *", false, "naming gzip overrides the wildcard"},
+        {"gzipped", false, "a different token"},
+        {" , ,gzip", true, "empty list items are skipped"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AcceptsGzip(c.header), c.accepts) << c.reason;
+}
+
+}  // namespace
+}  // namespace server
