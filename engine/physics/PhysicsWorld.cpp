@@ -1,0 +1,167 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Simulation.h"
+
+namespace engine {
+
+using physics::ContactPhase;
+using physics::ContactReport;
+using physics::ToBullet;
+using physics::ToEngine;
+
+namespace {
+// The objects told about one side of a contact: the collider's object and,
+// for a child collider, its body's object too.
+struct Receivers {
+    GameObject* objects[2];
+    int count;
+};
+
+Receivers ReceiversOf(const Collider& collider) {
+    Receivers r{{&collider.gameObject(), nullptr}, 1};
+    if (Rigidbody* body = collider.attachedRigidbody();
+        body && &body->gameObject() != &collider.gameObject()) {
+        r.objects[r.count++] = &body->gameObject();
+    }
+    return r;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
+    : simulation_(std::make_unique<physics::Simulation>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector3 PhysicsWorld::gravity() const { return ToEngine(simulation_->gravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 gravity) { simulation_->SetGravity(ToBullet(gravity)); }
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    ApplySceneMoves();
+    simulation_->Step(dt);
+    WriteBackPoses();
+}
+
+void PhysicsWorld::ApplySceneMoves() {
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->ApplySceneMove();
+    rehome_.clear();
+    for (Collider* c : statics_) {
+        if (c->HasMoved(0)) rehome_.push_back(c);
+    }
+    for (Collider* c : rehome_) c->FollowStaticMove();
+}
+
+void PhysicsWorld::WriteBackPoses() {
+    for (Rigidbody* body : bodies_) body->WriteBackPose();
+}
+
+void PhysicsWorld::AfterPhysicsStep() {
+    for (const ContactReport& report : simulation_->contacts().reports()) Deliver(report);
+}
+
+void PhysicsWorld::Deliver(const ContactReport& report) {
+    Collider* a = FindCollider(report.a);
+    Collider* b = FindCollider(report.b);
+    if (!a || !b) return;
+    if (!report.isTrigger) {
+        DeliverCollision(report, true);
+        if (FindCollider(report.a) && FindCollider(report.b)) DeliverCollision(report, false);
+        return;
+    }
+    auto tell = [&](Collider& self, Collider& other) {
+        Receivers receivers = ReceiversOf(self);
+        for (int r = 0; r < receivers.count; ++r) {
+            GameObject& object = *receivers.objects[r];
+            for (size_t i = 0; i < object.components().size(); ++i) {
+                Component& c = *object.components()[i];
+                if (!c.isActiveAndEnabled()) continue;
+                if (report.phase == ContactPhase::Begin) {
+                    c.OnTriggerEnter(other);
+                } else {
+                    c.OnTriggerExit(other);
+                }
+                if (!FindCollider(report.a) || !FindCollider(report.b)) return false;
+            }
+        }
+        return true;
+    };
+    if (tell(*a, *b)) tell(*b, *a);
+}
+
+void PhysicsWorld::DeliverCollision(const ContactReport& report, bool toA) {
+    Collider& self = *FindCollider(toA ? report.a : report.b);
+    Collider& other = *FindCollider(toA ? report.b : report.a);
+    float sign = toA ? 1.0f : -1.0f;
+    contacts_.clear();
+    const auto& points = simulation_->contacts().points();
+    for (uint32_t i = 0; i < report.pointCount; ++i) {
+        const physics::ContactPointInfo& p = points[report.firstPoint + i];
+        contacts_.push_back(
+            {ToEngine(p.point), ToEngine(p.normal * sign), p.separation, p.impulse});
+    }
+    Collision collision;
+    collision.gameObject = &other.gameObject();
+    collision.collider = &other;
+    collision.rigidbody = other.attachedRigidbody();
+    collision.thisCollider = &self;
+    collision.impulse = ToEngine(report.impulse * sign);
+    collision.impulseMagnitude = collision.impulse.Magnitude();
+    collision.relativeVelocity = ToEngine(report.relativeVelocity * sign);
+    collision.contacts = contacts_;
+
+    Receivers receivers = ReceiversOf(self);
+    for (int r = 0; r < receivers.count; ++r) {
+        GameObject& object = *receivers.objects[r];
+        for (size_t i = 0; i < object.components().size(); ++i) {
+            Component& c = *object.components()[i];
+            if (!c.isActiveAndEnabled()) continue;
+            switch (report.phase) {
+                case ContactPhase::Begin:
+                    c.OnCollisionEnter(collision);
+                    break;
+                case ContactPhase::Stay:
+                    c.OnCollisionStay(collision);
+                    break;
+                case ContactPhase::End:
+                    c.OnCollisionExit(collision);
+                    break;
+            }
+            if (!FindCollider(report.a) || !FindCollider(report.b)) return;
+        }
+    }
+}
+
+uint32_t PhysicsWorld::Register(Collider& collider) {
+    uint32_t tag = nextTag_++;
+    colliders_.emplace(tag, &collider);
+    return tag;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) { colliders_.erase(collider.tag_); }
+
+Collider* PhysicsWorld::FindCollider(uint32_t tag) const {
+    auto it = colliders_.find(tag);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+Collider* PhysicsWorld::FindCollider(const btCollisionObject* object, int childIndex) const {
+    const physics::ObjectRecord* record = simulation_->RecordOf(object);
+    return record ? FindCollider(record->TagOf(childIndex)) : nullptr;
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) { std::erase(bodies_, &body); }
+
+void PhysicsWorld::AddStatic(Collider& collider) { statics_.push_back(&collider); }
+
+void PhysicsWorld::RemoveStatic(Collider& collider) { std::erase(statics_, &collider); }
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/physics/Shapes.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+
+namespace engine::physics {
+
+namespace {
+// Bullet's default margin of 4 cm grows hulls visibly on small parts.
+constexpr float kHullMargin = 0.01f;
+
+template <class T, class... Args>
+std::shared_ptr<btCollisionShape> Make(Args&&... args) {
+    // Plain new, so Bullet's aligned operator new is used.
+    return std::shared_ptr<btCollisionShape>(new T(std::forward<Args>(args)...));
+}
+}  // namespace
+
+std::shared_ptr<btCollisionShape> MakeBox(const btVector3& halfExtents) {
+    return Make<btBoxShape>(halfExtents.absolute());
+}
+
+std::shared_ptr<btCollisionShape> MakeSphere(float radius) {
+    return Make<btSphereShape>(std::fabs(radius));
+}
+
+std::shared_ptr<btCollisionShape> MakeCapsule(float radius, float height, Axis axis) {
+    radius = std::fabs(radius);
+    float cylinder = std::max(0.0f, std::fabs(height) - 2 * radius);
+    switch (axis) {
+        case Axis::X:
+            return Make<btCapsuleShapeX>(radius, cylinder);
+        case Axis::Y:
+            return Make<btCapsuleShape>(radius, cylinder);
+        case Axis::Z:
+            return Make<btCapsuleShapeZ>(radius, cylinder);
+    }
+    return Make<btCapsuleShape>(radius, cylinder);
+}
+
+std::shared_ptr<btCollisionShape> MakeConvexHull(std::span<const btVector3> points,
+                                                 const btVector3& scale) {
+    auto hull = std::shared_ptr<btConvexHullShape>(new btConvexHullShape());
+    for (const btVector3& p : points) hull->addPoint(p, false);
+    hull->setLocalScaling(scale.absolute());
+    hull->recalcLocalAabb();
+    hull->setMargin(kHullMargin);
+    return hull;
+}
+
+TrackMeshShape::TrackMeshShape(std::vector<btScalar> vertices, std::vector<int> indices,
+                               const btVector3& scale)
+    : TriangleMeshStorage(std::move(vertices), std::move(indices)),
+      btBvhTriangleMeshShape(
+          [this]() -> btStridingMeshInterface* {
+              btIndexedMesh mesh;
+              mesh.m_numTriangles = static_cast<int>(this->indices.size() / 3);
+              mesh.m_triangleIndexBase =
+                  reinterpret_cast<const unsigned char*>(this->indices.data());
+              mesh.m_triangleIndexStride = 3 * sizeof(int);
+              mesh.m_numVertices = static_cast<int>(this->vertices.size() / 3);
+              mesh.m_vertexBase = reinterpret_cast<const unsigned char*>(this->vertices.data());
+              mesh.m_vertexStride = 3 * sizeof(btScalar);
+              array.addIndexedMesh(mesh, PHY_INTEGER);
+              return &array;
+          }(),
+          true) {
+    setLocalScaling(scale.absolute());
+    btGenerateInternalEdgeInfo(this, &edgeInfo_);
+}
+
+std::shared_ptr<TrackMeshShape> MakeTrackMesh(std::span<const btVector3> vertices,
+                                              std::span<const int> indices,
+                                              const btVector3& scale) {
+    std::vector<btScalar> flat;
+    flat.reserve(vertices.size() * 3);
+    for (const btVector3& v : vertices) {
+        flat.insert(flat.end(), {v.x(), v.y(), v.z()});
+    }
+    return std::shared_ptr<TrackMeshShape>(new TrackMeshShape(
+        std::move(flat), std::vector<int>(indices.begin(), indices.end()), scale));
+}
+
+}  // namespace engine::physics
