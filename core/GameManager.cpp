@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "challenge/Networking.h"
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
@@ -58,6 +59,7 @@ void GameManager::Awake() {
     for (const char* name : {"LoadingEventSystem", "RefProbe"}) {
         if (engine::GameObject* o = engine().Find(name)) o->DontDestroyOnLoad();
     }
+    Networking::Instance(engine()).Initialize();
 }
 
 void GameManager::OnApplicationPause(bool) {

@@ -60,6 +60,7 @@ private:
 // The command sets, one per subsystem.
 void AddEngineCommands(Driver& driver);
 void AddProfileCommands(Driver& driver);
+void AddNetworkingCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
 Controller::GameManager& RequireGameManager(Driver& driver);

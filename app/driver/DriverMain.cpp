@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         app::Driver driver(host);
         app::AddEngineCommands(driver);
         app::AddProfileCommands(driver);
+        app::AddNetworkingCommands(driver);
         host.Start();
         return driver.Run(std::cin, std::cout);
     } catch (const std::exception& e) {

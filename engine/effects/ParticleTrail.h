@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/math/Vector3.h"
-#include "engine/ui/Widgets.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -5,14 +5,10 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
 
 // A list of handlers: wired once with Add, or replaced by RemoveAll + Add.
 template <class... Args>

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -19,10 +20,14 @@ fs::path FreshFolder() {
 }
 }  // namespace
 
-DriverProcess::DriverProcess(fs::path dataDir) : dataDir_(std::move(dataDir)) {
+DriverProcess::DriverProcess(fs::path dataDir, const std::string& serverUrl)
+    : dataDir_(std::move(dataDir)) {
     if (dataDir_.empty()) {
         dataDir_ = FreshFolder();
         ownsDataDir_ = true;
+    }
+    if (!serverUrl.empty()) {
+        std::ofstream(dataDir_ / "settings.ini") << "challenge_server_url = " << serverUrl << "\n";
     }
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");

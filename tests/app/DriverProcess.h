@@ -9,7 +9,9 @@
 // a data folder of its own that is removed afterwards.
 class DriverProcess {
 public:
-    explicit DriverProcess(std::filesystem::path dataDir = {});
+    // With no folder given it makes a fresh one. A server address is written
+    // into the folder's settings.ini before the game starts.
+    explicit DriverProcess(std::filesystem::path dataDir = {}, const std::string& serverUrl = {});
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CatalogueRecords.h"
+
+namespace Controller {
+
+// A load response is this many fields separated by "~"; later ones are ignored.
+inline constexpr size_t kChallengeFieldCount = 19;
+// The challenge id that stands for "no challenge": a failed request, or a
+// server that answers with it.
+inline constexpr std::string_view kFailedLoadingChallenge = "FailedLoadingChallenge";
+
+// The values of one load response in field order, before the replay arrays
+// are decoded. Starts as empty texts and zeros.
+struct ChallengeData {
+    std::string challengeId;
+    int bodyLevel = 0;
+    int engineLevel = 0;
+    int tireLevel = 0;
+    int afterburnerLevel = 0;
+    std::string mainBodyMaterialId;
+    std::string secondaryBodyMaterialId;
+    std::string rimMaterialId;
+    // Replay array texts: float[n, 3], float[n, 3], float[n, 4, 3],
+    // float[n, 4], float[n], int[n], int[n], bool[n].
+    std::string rootPositions;
+    std::string rootRotations;
+    std::string wheelPositions;
+    std::string wheelXRotations;
+    std::string durabilityConditions;
+    std::string boostConditions;
+    std::string streamConditions;
+    std::string jumpConditions;
+    float time = 0;  // race time, s
+    bool getsDestroyed = false;
+    std::string username;
+};
+
+// The body cut at every "~" (no escaping exists); always at least one field.
+std::vector<std::string_view> SplitChallengeFields(std::string_view body);
+
+// The first kChallengeFieldCount fields as values: levels and time that are
+// not numbers become 0, the destroyed flag is set only by exactly "True".
+// None when there are fewer fields.
+std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_view>& fields);
+
+// The downloaded challenge: its own configuration, the replay from the
+// decoded arrays, no track (the caller knows which one it asked for).
+// Throws ReplayFormatError when an array text is not an array of its kind;
+// returns none when one holds the serialized null object instead of an array.
+PlayerChallengeRef BuildPlayerChallenge(const ChallengeData& data);
+
+}  // namespace Controller

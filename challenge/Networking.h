@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/CatalogueRecords.h"
+#include "core/Singleton.h"
+#include "engine/Routine.h"
+#include "engine/net/Form.h"
+#include "engine/net/HttpClient.h"
+
+namespace Controller {
+
+struct ChallengeData;
+
+// The game's only client of the challenge server: asks whether it is up,
+// downloads a challenge for a track and vehicle power group, uploads the
+// player's finished races. Holds the challenge the next race runs against,
+// whichever way it came. Every request is a timed sequence on the main
+// thread; callers poll the flags. Lives for the whole run.
+class Networking : public Singleton<Networking> {
+public:
+    static constexpr const char* kTypeName = "Networking";
+
+    Networking() : Singleton(true) {}
+
+    // The challenge the next race is run against; none after a failed load.
+    PlayerChallengeRef CurrentChallenge;
+    // A load has ended, with a challenge or with none; false while one runs.
+    bool isLoaded = false;
+    // The last definite answer of a status check.
+    bool isServerUp = false;
+    // A status check is in flight.
+    bool isCheckingServer = false;
+    // The server's base address, without trailing slash: settings.ini's
+    // challenge_server_url, read by Initialize.
+    std::string baseAddress;
+    // Wall-clock request time-outs, s; the status check waits as long as it takes.
+    double loadTimeoutSeconds = 120;
+    double saveTimeoutSeconds = 30;
+
+    // Start-up (the game manager calls it once): all flags false, no
+    // challenge, the base address from the settings.
+    void Initialize();
+    void ResetNetworking();
+    // Clears isLoaded only; the challenge stays.
+    void ResetIsLoaded();
+    // A challenge that did not come from the server (a boss's): loaded at once.
+    void SetChallenge(PlayerChallengeRef playerChallenge);
+    PlayerChallengeRef GetChallenge() const { return CurrentChallenge; }
+    bool GetIsLoaded() const { return isLoaded; }
+    bool GetIsCehckingServer() const { return isCheckingServer; }
+    bool GetServerStatus() const { return isServerUp; }
+
+    // The status check, for the caller to run: isCheckingServer while it
+    // waits; "up" or "down" sets isServerUp, any other answer (a failed
+    // request included) leaves it as it was.
+    engine::Routine CheckServerStatus();
+    // Clears the challenge and isLoaded and starts a download; isLoaded
+    // turns true when it ends with a challenge or with none, and stays false
+    // when the answer is malformed. Loads are never cancelled: of two in
+    // flight, the last to finish wins.
+    void CallLoadChallenge(std::string trackId, std::string vpGroup);
+    // Builds the upload form now, from the record as it is, and sends it.
+    // When it ends, whatever the result, the race's exit buttons are
+    // re-enabled. There is no retry.
+    void CallSaveChallenge(const PlayerChallenge& playerChallenge, int replayVehiclePower);
+
+private:
+    engine::Routine LoadChallenge(std::string trackId, std::string vpGroup);
+    // The response as the 19 values; none when it is malformed.
+    std::optional<ChallengeData> ProcessChallengeData(const engine::HttpResponse& response);
+    // Decodes the arrays and makes the challenge current.
+    void LoadChallengeData(const ChallengeData& holder);
+    // `form` is none when it could not be built; `failure` says why.
+    engine::Routine SaveChallenge(std::optional<engine::Form> form, std::string failure);
+    void ActivateRaceExitButtons();
+    engine::HttpClient& Http();
+};
+
+}  // namespace Controller
