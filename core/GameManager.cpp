@@ -49,13 +49,25 @@ GameManager::GameManager(const Catalogue& catalogue)
       MainBodyMaterials(catalogue.MainBodyMaterials),
       SecondaryBodyMaterials(catalogue.SecondaryBodyMaterials),
       RimMaterials(catalogue.RimMaterials),
-      planetParticleColors(catalogue.planetParticleColors) {}
+      planetParticleColors(catalogue.planetParticleColors),
+      materialLooks(catalogue.materialLooks) {
+    auto make = [](const char* name) {
+        return std::make_shared<engine::Material>(engine::Material{.name = name});
+    };
+    PlayerMainBodyMaterial = make("PlayerMainBody");
+    PlayerSecondaryBodyMaterial = make("PlayerSecondaryBody");
+    PlayerRimMaterial = make("PlayerRim");
+    ChallengerMainBodyMaterial = make("ChallengerMainBody");
+    ChallengerSecondaryBodyMaterial = make("ChallengerSecondaryBody");
+    ChallengerRimMaterial = make("ChallengerRim");
+}
 
 void GameManager::Awake() {
     engine().SetTargetFrameRate(240);
     gameObject().DontDestroyOnLoad();
     player = SaveSystem::LoadPlayerData();
     if (!GetCurrentPlanet() && !planets.empty()) player->currentPlanetId = planets.front()->planetId;
+    setPlayerMaterials();
     for (const char* name : {"LoadingEventSystem", "RefProbe"}) {
         if (engine::GameObject* o = engine().Find(name)) o->DontDestroyOnLoad();
     }
@@ -138,6 +150,28 @@ engine::GameObject* GameManager::GetRacingChallengerCartRoot() const {
     if (!holder) return nullptr;
     if (engine::GameObject* cart = holder->FindChild("challenger_cart_root")) return cart;
     return holder->FindChild("challenger_cart_root(Clone)");
+}
+
+void GameManager::setPlayerMaterials() {
+    CopyLook(MainBodyMaterials, player->configuration->MainBodyMaterialId, *PlayerMainBodyMaterial);
+    CopyLook(SecondaryBodyMaterials, player->configuration->SecondaryBodyMaterialId,
+             *PlayerSecondaryBodyMaterial);
+}
+
+void GameManager::CopyLook(const PurchasableMaterialList& list,
+                           const std::optional<std::string>& materialId,
+                           engine::Material& into) const {
+    if (!materialId) return;
+    for (const auto& entry : list) {
+        if (entry->MaterialId != *materialId) continue;
+        auto look = materialLooks.find(entry->Material);
+        if (look == materialLooks.end()) return;
+        const auto& c = look->second.color;
+        into.color = {c[0], c[1], c[2], c[3]};
+        into.metallic = look->second.metallic;
+        into.smoothness = look->second.smoothness;
+        return;
+    }
 }
 
 std::mt19937& GameManager::Random() {

@@ -8,6 +8,7 @@
 #include "core/Player.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace Controller {
 
@@ -42,6 +43,13 @@ public:
     PurchasableMaterialList SecondaryBodyMaterials;
     PurchasableMaterialList RimMaterials;
     std::string messageTemplate = "MessageBox";
+    // The shared materials the carts' parts are drawn with; code copies a
+    // catalogue material's look into them, which recolours every part.
+    std::shared_ptr<engine::Material> PlayerMainBodyMaterial, PlayerSecondaryBodyMaterial,
+        ChallengerMainBodyMaterial, ChallengerSecondaryBodyMaterial, PlayerRimMaterial,
+        ChallengerRimMaterial;
+    // Looks of the catalogue's materials, by material name.
+    std::map<std::string, MaterialLook, std::less<>> materialLooks;
     bool IsChallengingBoss = false;
     bool isWritingMessage = false;
     bool isSkipping = false;
@@ -84,6 +92,14 @@ public:
         engine::GameObject* root = GetRacingCartRoot();
         return root ? root->GetComponent<Cart>() : nullptr;
     }
+
+    // Dresses the player's shared body materials in the profile's paints.
+    // The rim is the garage's to set.
+    void setPlayerMaterials();
+    // Copies a catalogue material's look into a shared material; a material
+    // the catalogue lacks leaves it as it was.
+    void CopyLook(const PurchasableMaterialList& list, const std::optional<std::string>& materialId,
+                  engine::Material& into) const;
 
     // One generator for the whole run (monologue names, virtual players).
     static std::mt19937& Random();

@@ -117,6 +117,33 @@ TEST_F(SingletonTest, RacingCartLookUpsPreferThePlaceholderThenTheClone) {
     EXPECT_EQ(gm.GetRacingCartRoot(), &clone);
 }
 
+TEST(PlayerMaterials, TakeTheLookOfTheProfilesPaintsAndKeepTheirIdentity) {
+    Controller::Catalogue catalogue;
+    auto paint = [](const char* id, const char* material) {
+        auto m = std::make_shared<Controller::PurchasableMaterial>();
+        m->MaterialId = id;
+        m->Material = material;
+        return m;
+    };
+    catalogue.MainBodyMaterials = {paint("MainBodyStandard", "white"), paint("MainBodyRed", "red")};
+    catalogue.SecondaryBodyMaterials = {paint("SecondaryBodyStandard", "white")};
+    catalogue.materialLooks["white"] = {.color = {1, 1, 1, 1}};
+    catalogue.materialLooks["red"] = {.color = {1, 0, 0, 1}, .metallic = 0.5f, .smoothness = 0.8f};
+    GameManager gm(catalogue);
+    gm.player = std::make_shared<Controller::Player>();
+    auto shared = gm.PlayerMainBodyMaterial;  // what every cart part holds
+
+    gm.player->configuration->MainBodyMaterialId = "MainBodyRed";
+    gm.setPlayerMaterials();
+    EXPECT_EQ(gm.PlayerMainBodyMaterial, shared);
+    EXPECT_EQ(shared->color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(shared->metallic, 0.5f);
+
+    gm.player->configuration->MainBodyMaterialId = "NoSuchPaint";
+    gm.setPlayerMaterials();
+    EXPECT_EQ(shared->color, (engine::Color{1, 0, 0, 1}));  // left as it was
+}
+
 TEST(VehiclePower, SumsTheItemPowersOfTheFourLevelsAndRejectsBadIndices) {
     Controller::Catalogue catalogue;
     auto add = [](auto& list, int power) {
