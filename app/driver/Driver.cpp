@@ -35,6 +35,12 @@ Driver::Driver(GameHost& host) : host_(host) {
     });
 }
 
+void AddAllCommands(Driver& driver) {
+    AddEngineCommands(driver);
+    AddProfileCommands(driver);
+    AddNetworkingCommands(driver);
+}
+
 void Driver::Add(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
 
 nlohmann::json Driver::Execute(std::string_view line) {

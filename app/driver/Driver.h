@@ -57,6 +57,9 @@ private:
     bool quitRequested_ = false;
 };
 
+// Every command set below.
+void AddAllCommands(Driver& driver);
+
 // The command sets, one per subsystem.
 void AddEngineCommands(Driver& driver);
 void AddProfileCommands(Driver& driver);

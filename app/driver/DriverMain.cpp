@@ -29,9 +29,7 @@ int main(int argc, char** argv) {
     try {
         app::GameHost host(settings);
         app::Driver driver(host);
-        app::AddEngineCommands(driver);
-        app::AddProfileCommands(driver);
-        app::AddNetworkingCommands(driver);
+        app::AddAllCommands(driver);
         host.Start();
         return driver.Run(std::cin, std::cout);
     } catch (const std::exception& e) {

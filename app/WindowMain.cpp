@@ -1,0 +1,90 @@
+// gravcart in a window. With --script FILE it first plays a list of driver
+// commands (docs/automation.md) in the window, where `frames N` runs N real
+// frames and `screenshot PATH` saves the picture: how the screenshots for
+// people to look at are made.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/driver/Driver.h"
+#include "engine/window/WindowHost.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: gravcart [--data-dir DIR] [--fullscreen] [--no-sound] [--size WxH]\n"
+                 "                [--script FILE] [--frames N] [--screenshot PATH]\n";
+    return 2;
+}
+
+void AddWindowCommands(app::Driver& driver, engine::WindowHost& window) {
+    driver.Add("frames", [&window](const app::CommandArgs& a) {
+        a.ExpectCount(1, "frames N");
+        double n = a.Number(0, "N");
+        if (n < 0 || n > 1e6) throw app::CommandError("N must be between 0 and 1000000");
+        return nlohmann::json{{"frames", window.RunFor(static_cast<int>(n))}};
+    });
+    driver.Add("screenshot", [&window](const app::CommandArgs& a) {
+        if (a.rest.empty()) throw app::CommandError("usage: screenshot PATH");
+        if (!window.Screenshot(a.rest)) throw app::CommandError("cannot write " + a.rest);
+        return nlohmann::json{{"path", a.rest}};
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::GameHostSettings hostSettings;
+    engine::WindowSettings windowSettings;
+    std::string script, screenshot;
+    int frames = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--data-dir" && hasValue) {
+            hostSettings.dataFolder = argv[++i];
+        } else if (arg == "--fullscreen") {
+            windowSettings.isFullScreen = true;
+        } else if (arg == "--no-sound") {
+            windowSettings.hasSound = false;
+        } else if (arg == "--size" && hasValue &&
+                   std::sscanf(argv[++i], "%dx%d", &windowSettings.width, &windowSettings.height) == 2) {
+        } else if (arg == "--script" && hasValue) {
+            script = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            frames = std::atoi(argv[++i]);
+        } else if (arg == "--screenshot" && hasValue) {
+            screenshot = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    try {
+        app::GameHost host(hostSettings);
+        engine::WindowHost window(host.engine(), windowSettings);
+        host.Start();
+        if (!script.empty()) {
+            app::Driver driver(host);
+            app::AddAllCommands(driver);
+            AddWindowCommands(driver, window);
+            std::ifstream in(script);
+            if (!in) throw std::runtime_error("cannot read " + script);
+            driver.Run(in, std::cout);
+        }
+        if (frames >= 0) {
+            window.RunFor(frames);
+        } else {
+            window.Run();
+        }
+        if (!screenshot.empty() && !window.Screenshot(screenshot)) {
+            throw std::runtime_error("cannot write " + screenshot);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "gravcart: " << e.what() << '\n';
+        return 1;
+    }
+}
