@@ -5,24 +5,13 @@
 #include "audio/SFXController.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/Scene.h"
+#include "engine/audio/clips/ClipSynth.h"
 
 namespace content {
 
 namespace {
 bool IsLoop(std::string_view path) {
     return path.ends_with("Loop") || path.starts_with("Music/") || path.starts_with("Ambience/");
-}
-
-// Lengths of the game's clips in seconds; loops and music are long enough
-// that their seams are rare.
-float ClipLength(std::string_view path) {
-    if (path.starts_with("Music/")) return 32.0f;
-    if (path.starts_with("Ambience/")) return 8.0f;
-    if (IsLoop(path)) return 2.0f;
-    if (path == "Racing/Countdown") return 4.2f;
-    if (path == "Racing/Win" || path == "Racing/Loss") return 2.5f;
-    if (path.find("Explosion") != std::string_view::npos) return 1.5f;
-    return 0.4f;
 }
 
 float BaseVolume(std::string_view path) {
@@ -42,8 +31,7 @@ void BuildSoundSources(engine::Scene& scene) {
         engine::GameObject* groupObject = sources.FindChild(group);
         if (!groupObject) groupObject = &sources.AddChild(group);
         auto& source = groupObject->AddChild(name).AddComponent<engine::AudioSource>();
-        source.clip = std::make_shared<engine::AudioClip>(
-            engine::AudioClip{std::string(path), ClipLength(path)});
+        source.clip = engine::MakeSynthesizedClip(path);
         source.loop = IsLoop(path);
         source.volume = BaseVolume(path);
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Matrix4.h"
+
+namespace engine {
+
+// A perspective eye looking along its object's forward (+z) axis.
+class Camera : public Component {
+  public:
+    float fieldOfView = 60;                         // vertical, degrees
+    float nearClipPlane = 0.3f;                     // metres
+    float farClipPlane = 1000;                      // metres
+    Color backgroundColor{0.42f, 0.62f, 0.86f, 1};  // the sky behind everything
+    // Among several active cameras the highest depth is the one drawn.
+    float depth = 0;
+
+    Matrix4 ViewMatrix() const;
+    Matrix4 ProjectionMatrix(float aspect) const;
+    // Where a world point lands on the screen: x and y from 0 (left,
+    // bottom) to 1 (right, top), z its distance in front of the camera.
+    Vector3 WorldToViewportPoint(Vector3 world, float aspect) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The sun: a directional light shining along its object's forward axis,
+// and the ambient light that fills the shadowed sides.
+class Light : public Component {
+  public:
+    Color color{1, 0.96f, 0.9f, 1};
+    float intensity = 1;
+    Color ambientColor{0.45f, 0.47f, 0.55f, 1};
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/window/ClipBaker.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ClipBaker::ClipBaker() : worker_([this] { Run(); }) {}
+
+ClipBaker::~ClipBaker() {
+    {
+        std::lock_guard lock(mutex_);
+        isStopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void ClipBaker::Request(const std::string& name) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(name);
+    }
+    changed_.notify_all();
+}
+
+std::vector<ClipBaker::Result> ClipBaker::TakeFinished() {
+    std::vector<Result> done;
+    std::lock_guard lock(mutex_);
+    for (auto& [name, clip] : finished_) done.emplace_back(name, std::move(clip));
+    finished_.clear();
+    return done;
+}
+
+std::optional<SynthesizedClip> ClipBaker::TakeNow(const std::string& name) {
+    std::unique_lock lock(mutex_);
+    if (auto queued = std::find(queue_.begin(), queue_.end(), name); queued != queue_.end()) {
+        queue_.erase(queued);
+        lock.unlock();
+        return SynthesizeClip(name);
+    }
+    changed_.wait(lock, [&] { return current_ != name; });
+    auto it = finished_.find(name);
+    if (it == finished_.end()) {
+        lock.unlock();
+        return SynthesizeClip(name);  // never requested, or already taken
+    }
+    return std::move(finished_.extract(it).mapped());
+}
+
+void ClipBaker::Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return isStopping_ || !queue_.empty(); });
+        if (isStopping_) return;
+        current_ = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        std::optional<SynthesizedClip> clip = SynthesizeClip(current_);
+        lock.lock();
+        finished_[current_] = std::move(clip);
+        current_.clear();
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine

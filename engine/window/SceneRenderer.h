@@ -1,0 +1,62 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderWorld.h"
+#include "engine/window/GlProgram.h"
+#include "engine/window/ParticleRenderer.h"
+
+namespace engine {
+
+struct Mesh;
+struct Material;
+
+// Draws the scene through its active camera: every active mesh renderer,
+// lit by the sun and the ambient light, over the camera's sky colour.
+// Opaque surfaces first, batched by material, then see-through ones, then
+// particles.
+// Needs a current OpenGL 3.3 context for its whole life.
+class SceneRenderer {
+  public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the screen and draws; with no camera, only clears.
+    void Draw(const Engine& engine, const RenderWorld& world, int width, int height);
+
+    // Meshes held on the graphics card (tests, diagnostics).
+    size_t uploadedMeshCount() const { return meshes_.size(); }
+
+  private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        std::weak_ptr<const Mesh> source;  // expired: the mesh is gone
+    };
+    struct Uniforms {
+        GLint viewProjection, model, normalMatrix, color, toLight, lightColor, ambient, eye,
+            smoothness, metallic;
+    };
+
+    const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    void Release(GpuMesh& gpu);
+    void DrawList(const std::vector<MeshRenderer*>& list);
+    void SetMaterial(const Material& material);
+    void ForgetDeadMeshes();
+
+    GlProgram program_;
+    Uniforms u_{};
+    ParticleRenderer particles_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::vector<MeshRenderer*> opaque_, seeThrough_;  // reused every frame
+    uint64_t frames_ = 0;
+};
+
+}  // namespace engine

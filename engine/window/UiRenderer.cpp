@@ -1,0 +1,185 @@
+#include "engine/window/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+const Color kButtonColor{0.15f, 0.45f, 0.85f, 1};
+const Color kSliderTrack{0.1f, 0.1f, 0.12f, 0.75f};
+const Color kInputBox{0.96f, 0.96f, 0.98f, 0.95f};
+const Color kInputText{0.08f, 0.08f, 0.1f, 1};
+const Color kPlaceholder{0.45f, 0.45f, 0.5f, 1};
+
+Color Scaled(Color c, float brightness, float alpha) {
+    return {std::min(1.0f, c.r * brightness), std::min(1.0f, c.g * brightness),
+            std::min(1.0f, c.b * brightness), c.a * alpha};
+}
+
+// A button's look: brighter under the pointer, darker while held, faded
+// when it cannot be pressed.
+Color ButtonTint(Color c, const Button& b, float alpha) {
+    if (!b.interactable) return Scaled(c, 0.6f, alpha * 0.5f);
+    if (b.isPressed) return Scaled(c, 0.72f, alpha);
+    if (b.isHovered) return Scaled(c, 1.15f, alpha);
+    return Scaled(c, 1, alpha);
+}
+
+bool IsOn(const Component* c) { return c && c->enabled(); }
+}  // namespace
+
+UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader) {
+    screenUniform_ = program_.Uniform("uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
+    if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    Vertex v[4] = {{x0, y0, 0, 0, c.r, c.g, c.b, c.a},
+                   {x1, y0, 1, 0, c.r, c.g, c.b, c.a},
+                   {x1, y1, 1, 1, c.r, c.g, c.b, c.a},
+                   {x0, y1, 0, 1, c.r, c.g, c.b, c.a}};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
+void UiRenderer::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void UiRenderer::DrawText(std::string_view text, const ScreenRect& rect, float pixelSize,
+                          Color color, Text::Align align) {
+    int size = static_cast<int>(std::lround(pixelSize));
+    const TextCache::Texture* t =
+        texts_.Get(text, size, static_cast<int>(std::max(1.0f, rect.width)), align);
+    if (!t) return;
+    auto w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float x = rect.x + (rect.width - w) * 0.5f;
+    if (align == Text::Align::Left) x = rect.x;
+    if (align == Text::Align::Right) x = rect.x + rect.width - w;
+    float y = rect.y + (rect.height - h) * 0.5f;
+    // Whole pixels keep the glyphs sharp.
+    Quad({std::round(x), std::round(y), w, h}, color, t->id);
+}
+
+void UiRenderer::DrawElement(const UiElement& e, double seconds) {
+    const GameObject& o = *e.object;
+    const Button* button = o.GetComponent<Button>();
+    if (const Image* image = o.GetComponent<Image>(); IsOn(image)) {
+        ScreenRect r = e.rect;
+        r.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        Quad(r,
+             button ? ButtonTint(image->color, *button, e.alpha) : Scaled(image->color, 1, e.alpha),
+             white_);
+    } else if (IsOn(button)) {
+        Quad(e.rect, ButtonTint(kButtonColor, *button, e.alpha), white_);
+    }
+    if (const Slider* slider = o.GetComponent<Slider>(); IsOn(slider)) {
+        Quad(e.rect, Scaled(kSliderTrack, 1, e.alpha), white_);
+        float span = slider->maxValue - slider->minValue;
+        float fraction = span > 0 ? (slider->value() - slider->minValue) / span : 0;
+        ScreenRect fill = e.rect;
+        fill.width *= std::clamp(fraction, 0.0f, 1.0f);
+        Quad(fill, Scaled(slider->fillColor, 1, e.alpha), white_);
+    }
+    if (const TextInput* input = o.GetComponent<TextInput>(); IsOn(input)) {
+        Quad(e.rect, Scaled(kInputBox, 1, e.alpha), white_);
+        float pad = 12 * e.scale, size = e.rect.height * 0.5f;
+        ScreenRect inner{e.rect.x + pad, e.rect.y, e.rect.width - 2 * pad, e.rect.height};
+        bool empty = input->text.empty();
+        DrawText(empty ? input->placeholder : input->text, inner, size,
+                 Scaled(empty ? kPlaceholder : kInputText, 1, e.alpha), Text::Align::Left);
+        // The caret blinks about twice a second.
+        if (input->isFocused && std::fmod(seconds, 1.0) < 0.55) {
+            float caretX = inner.x + static_cast<float>(texts_.LineWidth(
+                                         input->text, static_cast<int>(std::lround(size))));
+            Quad({std::round(caretX), e.rect.y + e.rect.height * 0.2f, std::max(2.0f, 2 * e.scale),
+                  e.rect.height * 0.6f},
+                 Scaled(kInputText, 1, e.alpha), white_);
+        }
+    }
+    if (const Text* text = o.GetComponent<Text>(); IsOn(text)) {
+        DrawText(text->text, e.rect, text->fontSize * e.scale, Scaled(text->color, 1, e.alpha),
+                 text->align);
+    }
+}
+
+void UiRenderer::Draw(const UiLayout& layout, int width, int height, double seconds) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_.id());
+    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    batchTexture_ = white_;
+    for (const UiElement& e : layout.elements()) {
+        if (e.alpha > 0) DrawElement(e, seconds);
+    }
+    Flush();
+    glBindVertexArray(0);
+    texts_.EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/UiLayout.h"
+#include "engine/window/GlProgram.h"
+#include "engine/window/TextCache.h"
+
+namespace engine {
+
+// Draws laid-out canvases over the scene: images as coloured rectangles
+// (filled from the left by fillAmount), buttons tinted by their state,
+// sliders as fill bars, text inputs with a caret, and texts. A canvas
+// group's alpha fades everything below it. Needs a current OpenGL context.
+class UiRenderer {
+  public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // `seconds` is the wall clock, for the caret's blink.
+    void Draw(const UiLayout& layout, int width, int height, double seconds);
+
+    TextCache& texts() { return texts_; }
+
+  private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+
+    void DrawElement(const UiElement& e, double seconds);
+    void DrawText(std::string_view text, const ScreenRect& rect, float pixelSize, Color color,
+                  Text::Align align);
+    void Quad(const ScreenRect& r, Color c, GLuint texture);
+    void Flush();
+
+    GlProgram program_;
+    GLint screenUniform_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GLuint batchTexture_ = 0;
+    std::vector<Vertex> vertices_;  // reused every frame
+    TextCache texts_;
+};
+
+}  // namespace engine

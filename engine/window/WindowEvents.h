@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/render/UiInput.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
+
+namespace engine {
+
+// Turns the window's events into what the game hears: the driving keys
+// into the engine's input, the mouse and fingers into UI pointers, typing
+// into the focused text input (whose letters then do not drive the cart).
+// F11 switches full screen. Focus, minimising and closing are kept for
+// the host to act on.
+class WindowEvents {
+public:
+    WindowEvents(Engine& engine, UiInput& ui, SDL_Window* window)
+        : engine_(engine), ui_(ui), window_(window) {}
+
+    // Handles every waiting event.
+    void Poll();
+
+    bool hasFocus() const { return hasFocus_; }
+    bool isMinimized() const { return isMinimized_; }
+    // The player closed the window.
+    bool wantsToQuit() const { return wantsToQuit_; }
+
+private:
+    void Handle(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& k, bool isDown);
+    void HandleWindow(const SDL_WindowEvent& w);
+    void HandleFinger(const SDL_TouchFingerEvent& f);
+    // Window coordinates to drawable pixels (they differ on dense screens).
+    void ToPixels(float& x, float& y) const;
+
+    Engine& engine_;
+    UiInput& ui_;
+    SDL_Window* window_;
+    bool hasFocus_ = true, isMinimized_ = false, wantsToQuit_ = false;
+    bool isTyping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/window/WindowHost.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/UiInput.h"
+#include "engine/window/AudioOutput.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/UiRenderer.h"
+#include "engine/window/WindowEvents.h"
+
+namespace engine {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// A frame longer than this (a stall, a debugger) counts as this long, so
+// the game never has to catch up with dozens of physics steps at once.
+constexpr double kLongestFrame = 0.1;  // seconds
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+}  // namespace
+
+struct WindowHost::State {
+    Engine& engine;
+    RenderWorld& world;
+    UiInput& ui;
+    AudioOutput* audio = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<WindowEvents> events;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> interface;
+    bool isQuitting = false, isPaused = false;
+    std::optional<Clock::time_point> lastFrame;
+    Clock::time_point nextFrame;
+    Clock::time_point started = Clock::now();
+    FrameTimes times;
+
+    explicit State(Engine& e)
+        : engine(e), world(e.GetSubsystem<RenderWorld>()), ui(e.GetSubsystem<UiInput>()) {}
+
+    ~State() {
+        // GL objects go while their context is still current.
+        interface.reset();
+        scene.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void Size(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+    void HandleEvents() {
+        events->Poll();
+        if (events->wantsToQuit() && !isQuitting) {
+            isQuitting = true;
+            engine.NotifyQuit();
+        }
+        // In the background, as a phone app would be.
+        bool shouldPause = events->isMinimized() || !events->hasFocus();
+        if (shouldPause != isPaused) {
+            isPaused = shouldPause;
+            if (audio) audio->SetPaused(isPaused);
+            engine.NotifyPause(isPaused);
+        }
+    }
+
+    void Render() {
+        int w = 0, h = 0;
+        Size(w, h);
+        scene->Draw(engine, world, w, h);
+        const UiLayout& layout = ui.UpdateLayout(w, h);
+        interface->Draw(layout, w, h,
+                        std::chrono::duration<double>(Clock::now() - started).count());
+    }
+
+    // Holds the target frame rate: frames start on a steady beat, and a
+    // late frame moves the beat instead of rushing the next ones.
+    void Pace() {
+        int fps = engine.targetFrameRate();
+        if (fps <= 0) return;
+        auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        nextFrame += period;
+        nextFrame = std::max(nextFrame, Clock::now());
+        std::this_thread::sleep_until(nextFrame);
+    }
+};
+
+WindowHost::WindowHost(Engine& engine, WindowSettings settings)
+    : state_(std::make_unique<State>(engine)) {
+    // Touches reach the UI as fingers, not also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (settings.isFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    State& s = *state_;
+    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!s.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    s.context = SDL_GL_CreateContext(s.window);
+    if (!s.context) {
+        throw std::runtime_error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    }
+    // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
+    if (SDL_GL_SetSwapInterval(0) != 0) {
+        Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());
+    }
+    SDL_StopTextInput();  // until a text input has focus
+    s.events = std::make_unique<WindowEvents>(engine, s.ui, s.window);
+    s.scene = std::make_unique<SceneRenderer>();
+    s.interface = std::make_unique<UiRenderer>();
+    if (settings.hasSound) s.audio = &engine.GetSubsystem<AudioOutput>();
+    s.nextFrame = Clock::now();
+}
+
+WindowHost::~WindowHost() = default;
+
+bool WindowHost::RunFrame() {
+    State& s = *state_;
+    if (s.isQuitting) return false;
+    s.HandleEvents();
+    if (s.isQuitting) return false;
+
+    Clock::time_point start = Clock::now();
+    double dt = s.lastFrame ? std::chrono::duration<double>(start - *s.lastFrame).count()
+                            : 1.0 / std::max(1, s.engine.targetFrameRate());
+    s.lastFrame = start;
+    s.engine.RunFrame(static_cast<float>(std::min(dt, kLongestFrame)));
+    Clock::time_point updated = Clock::now();
+    // A minimised window shows nothing; the game still runs.
+    if (!s.events->isMinimized()) {
+        s.Render();
+        // Offscreen, presenting does not hand the frame to the driver:
+        // without this the work piles up unrendered.
+        glFlush();
+        SDL_GL_SwapWindow(s.window);
+    }
+    s.times = {Milliseconds(updated - start), Milliseconds(Clock::now() - updated)};
+    s.Pace();
+    return true;
+}
+
+void WindowHost::Run() {
+    while (RunFrame()) {
+    }
+}
+
+int WindowHost::RunFor(int frames) {
+    int run = 0;
+    while (run < frames && RunFrame()) ++run;
+    return run;
+}
+
+FrameImage WindowHost::Capture() {
+    State& s = *state_;
+    s.Render();
+    FrameImage image;
+    s.Size(image.width, image.height);
+    auto row = static_cast<size_t>(image.width) * 4;
+    image.rgba.resize(row * static_cast<size_t>(image.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // OpenGL's rows start at the bottom.
+    for (int y = 0; y < image.height / 2; ++y) {
+        auto top = static_cast<ptrdiff_t>(static_cast<size_t>(y) * row);
+        auto bottom = static_cast<ptrdiff_t>(static_cast<size_t>(image.height - 1 - y) * row);
+        std::swap_ranges(image.rgba.begin() + top,
+                         image.rgba.begin() + top + static_cast<ptrdiff_t>(row),
+                         image.rgba.begin() + bottom);
+    }
+    return image;
+}
+
+bool WindowHost::Screenshot(const std::filesystem::path& path) {
+    FrameImage image = Capture();
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                          image.width * 4) != 0;
+}
+
+int WindowHost::width() const {
+    int w = 0, h = 0;
+    state_->Size(w, h);
+    return w;
+}
+
+int WindowHost::height() const {
+    int w = 0, h = 0;
+    state_->Size(w, h);
+    return h;
+}
+
+void WindowHost::SetFullScreen(bool isFullScreen) {
+    SDL_SetWindowFullscreen(state_->window, isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowHost::isFullScreen() const {
+    return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool WindowHost::isPaused() const { return state_->isPaused; }
+
+const FrameTimes& WindowHost::lastFrameTimes() const { return state_->times; }
+
+}  // namespace engine

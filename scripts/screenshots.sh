@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Takes screenshots of the game at the three screen shapes the UI must hold
+# (16:9, 21:9 and 4:3), rendered offscreen: no X server or sound card needed.
+#   scripts/screenshots.sh [out-dir] [frames]
+# Each shot runs the game for `frames` frames (default 600, the main menu is
+# up by then) in a fresh data folder, so the player's own profile is never
+# touched.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-shots}"
+frames="${2:-600}"
+build="${BUILD_DIR:-build}"
+
+if [ ! -x "$build/app/gravcart" ]; then
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  ninja -C "$build" gravcart >/dev/null
+fi
+mkdir -p "$out"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+
+for shot in 16x9:1280x720 21x9:2520x1080 4x3:1024x768; do
+  name="${shot%%:*}"
+  size="${shot#*:}"
+  SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data" --no-sound \
+    --size "$size" --frames "$frames" --screenshot "$out/$name.png" 2>>"$out/screenshots.log"
+  echo "$out/$name.png"
+done
