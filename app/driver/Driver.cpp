@@ -39,6 +39,8 @@ void AddAllCommands(Driver& driver) {
     AddEngineCommands(driver);
     AddProfileCommands(driver);
     AddNetworkingCommands(driver);
+    AddRaceCommands(driver);
+    AddPlaybackCommands(driver);
 }
 
 void Driver::Add(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }

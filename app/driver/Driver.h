@@ -64,6 +64,8 @@ void AddAllCommands(Driver& driver);
 void AddEngineCommands(Driver& driver);
 void AddProfileCommands(Driver& driver);
 void AddNetworkingCommands(Driver& driver);
+void AddRaceCommands(Driver& driver);
+void AddPlaybackCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
 Controller::GameManager& RequireGameManager(Driver& driver);

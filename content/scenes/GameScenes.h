@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/cart/CartTemplates.h"
 #include "core/Catalogue.h"
 #include "engine/Engine.h"
 
@@ -9,8 +10,15 @@ namespace content {
 // templates they use. The catalogue is shared by the game manager.
 void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue);
 
+// The looks both carts' parts are drawn with: the game manager's shared
+// materials, made once for the run.
+struct CartLooks {
+    cart::CartLook player, challenger;
+};
+
 // Builders of the individual scenes, registered by RegisterGameScenes.
-void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue);
+void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue,
+                       const CartLooks& looks);
 void BuildQuickStoreScene(engine::Scene& scene);
 void BuildGarageScene(engine::Scene& scene);
 void BuildMainMenuScene(engine::Scene& scene);

@@ -10,12 +10,19 @@
 
 namespace content {
 
-void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue) {
+void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalogue,
+                       const CartLooks& looks) {
     // Creation order is waking order: the game manager loads the profile
     // before anything reads it, and the loading screen, which starts the
     // loading, wakes last.
     engine::GameObject& gameManager = scene.CreateRoot("GAMEMANAGER");
-    gameManager.AddComponent<Controller::GameManager>(catalogue);
+    auto& gm = gameManager.AddComponent<Controller::GameManager>(catalogue);
+    gm.PlayerMainBodyMaterial = looks.player.mainBody;
+    gm.PlayerSecondaryBodyMaterial = looks.player.secondaryBody;
+    gm.PlayerRimMaterial = looks.player.rim;
+    gm.ChallengerMainBodyMaterial = looks.challenger.mainBody;
+    gm.ChallengerSecondaryBodyMaterial = looks.challenger.secondaryBody;
+    gm.ChallengerRimMaterial = looks.challenger.rim;
 
     BuildSoundSources(scene);
 

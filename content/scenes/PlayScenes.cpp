@@ -1,4 +1,6 @@
+#include "content/challenger/ChallengerTemplates.h"
 #include "content/racing/RacingScene.h"
+#include "content/tracks/TrackTemplates.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneKit.h"
 #include "garage/ItemController.h"
@@ -45,7 +47,16 @@ void BuildRaceLobbyScene(engine::Scene& scene) {
 }
 
 void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue) {
-    engine.RegisterScene("Loading", [&catalogue](engine::Scene& s) { BuildLoadingScene(s, catalogue); });
+    auto looks = std::make_shared<CartLooks>(
+        CartLooks{.player = cart::MakeCartLook({0.95f, 0.95f, 0.97f, 1}, {0.15f, 0.5f, 0.95f, 1}),
+                  .challenger = cart::MakeCartLook({0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.2f, 0.22f, 1})});
+    cart::RegisterCartTemplate(engine);
+    cart::RegisterPartTemplates(engine, catalogue, looks->player, looks->challenger);
+    tracks::RegisterTrackTemplates(engine, catalogue);
+    challenger::RegisterChallengerTemplates(engine);
+    engine.RegisterScene("Loading", [&catalogue, looks](engine::Scene& s) {
+        BuildLoadingScene(s, catalogue, *looks);
+    });
     engine.RegisterScene("QuickStore", BuildQuickStoreScene);
     engine.RegisterScene("Garage", BuildGarageScene);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
