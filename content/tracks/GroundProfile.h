@@ -11,7 +11,7 @@ namespace content::tracks {
 // is a monotone cubic: it never overshoots a point, so a flat stretch stays
 // flat and a rise never dips before it climbs.
 class GroundProfile {
-public:
+  public:
     explicit GroundProfile(const TrackPiece& piece);
 
     float zStart() const { return z_.front(); }
@@ -22,7 +22,7 @@ public:
     // dy/dz at z; 0 beyond the ends.
     float SlopeAt(float z) const;
 
-private:
+  private:
     size_t SegmentOf(float z) const;
 
     std::vector<float> z_, y_, tangent_;

@@ -26,8 +26,10 @@ TrackPiece ParsePiece(const json& piece, const std::string& trackId, size_t inde
     }
     TrackPiece result;
     for (const json& p : piece["points"]) {
-        if (!p.is_array() || p.size() != 2) Fail(trackId, field + " has a point that is not [z, y]");
-        ProfilePoint point{Number(p[0], trackId, field + " z"), Number(p[1], trackId, field + " y")};
+        if (!p.is_array() || p.size() != 2)
+            Fail(trackId, field + " has a point that is not [z, y]");
+        ProfilePoint point{Number(p[0], trackId, field + " z"),
+                           Number(p[1], trackId, field + " y")};
         if (!result.points.empty() && point.z <= result.points.back().z) {
             Fail(trackId, field + " points do not run forward at z " + std::to_string(point.z));
         }
@@ -39,7 +41,8 @@ TrackPiece ParsePiece(const json& piece, const std::string& trackId, size_t inde
 
 TrackDefinition ParseTrackDefinition(std::string_view text) {
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) throw TrackDataError("track data is not a JSON object");
+    if (doc.is_discarded() || !doc.is_object())
+        throw TrackDataError("track data is not a JSON object");
     TrackDefinition track;
     if (!doc.contains("trackId") || !doc["trackId"].is_string()) Fail("", "trackId is missing");
     track.trackId = doc["trackId"].get<std::string>();
@@ -52,14 +55,17 @@ TrackDefinition ParseTrackDefinition(std::string_view text) {
         track.pieces.push_back(ParsePiece(doc["pieces"][i], track.trackId, i));
     }
     for (const json& f : doc.value("fuel", json::array())) {
-        if (!f.is_array() || f.size() != 2 || !f[1].is_string()) Fail(track.trackId, "fuel entry is not [z, kind]");
+        if (!f.is_array() || f.size() != 2 || !f[1].is_string())
+            Fail(track.trackId, "fuel entry is not [z, kind]");
         const std::string kind = f[1].get<std::string>();
         if (kind != "FuelSmall" && kind != "FuelLarge") Fail(track.trackId, "fuel kind " + kind);
         track.fuel.push_back({Number(f[0], track.trackId, "fuel z"), kind == "FuelLarge"});
     }
     for (const json& t : doc.value("traps", json::array())) {
-        if (!t.is_array() || t.size() != 3) Fail(track.trackId, "trap entry is not [zStart, zEnd, yTop]");
-        TrapZone zone{Number(t[0], track.trackId, "trap zStart"), Number(t[1], track.trackId, "trap zEnd"),
+        if (!t.is_array() || t.size() != 3)
+            Fail(track.trackId, "trap entry is not [zStart, zEnd, yTop]");
+        TrapZone zone{Number(t[0], track.trackId, "trap zStart"),
+                      Number(t[1], track.trackId, "trap zEnd"),
                       Number(t[2], track.trackId, "trap yTop")};
         if (zone.zEnd <= zone.zStart) Fail(track.trackId, "trap ends before it starts");
         track.traps.push_back(zone);
@@ -72,7 +78,8 @@ TrackDefinition ParseTrackDefinition(std::string_view text) {
 const std::vector<TrackDefinition>& BuiltInTracks() {
     static const std::vector<TrackDefinition> tracks = [] {
         std::vector<TrackDefinition> all;
-        for (const auto& file : EmbeddedTrackFiles()) all.push_back(ParseTrackDefinition(file.text));
+        for (const auto& file : EmbeddedTrackFiles())
+            all.push_back(ParseTrackDefinition(file.text));
         return all;
     }();
     return tracks;
@@ -80,7 +87,8 @@ const std::vector<TrackDefinition>& BuiltInTracks() {
 
 const TrackDefinition* FindBuiltInTrack(std::string_view trackId) {
     const auto& all = BuiltInTracks();
-    auto it = std::find_if(all.begin(), all.end(), [&](const TrackDefinition& t) { return t.trackId == trackId; });
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const TrackDefinition& t) { return t.trackId == trackId; });
     return it == all.end() ? nullptr : &*it;
 }
 

@@ -44,7 +44,7 @@ struct TrackDefinition {
 // Track data that does not make a track: the message names the track and
 // the field.
 class TrackDataError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -8,7 +8,7 @@ namespace content::tracks {
 namespace {
 using engine::Vector3;
 
-void AddQuad(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, bool withNormals) {
+void AddQuad(engine::Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, bool withNormals) {
     // a-b-c-d counter-clockwise seen from the side the face shows.
     auto base = static_cast<uint32_t>(mesh.positions.size());
     mesh.positions.insert(mesh.positions.end(), {a, b, c, d});
@@ -20,8 +20,9 @@ void AddQuad(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d, bool wi
 }
 
 // The surface as a strip of shared vertices; its normals follow the slope.
-void AddSurface(MeshData& mesh, const GroundProfile& ground, const std::vector<ProfilePoint>& samples,
-                const GroundMeshSettings& s, bool withNormals) {
+void AddSurface(engine::Mesh& mesh, const GroundProfile& ground,
+                const std::vector<ProfilePoint>& samples, const GroundMeshSettings& s,
+                bool withNormals) {
     auto base = static_cast<uint32_t>(mesh.positions.size());
     for (const ProfilePoint& p : samples) {
         mesh.positions.push_back({s.xMin, p.y, p.z});
@@ -32,47 +33,51 @@ void AddSurface(MeshData& mesh, const GroundProfile& ground, const std::vector<P
         }
     }
     for (uint32_t i = 0; i + 1 < samples.size(); ++i) {
-        uint32_t farNow = base + 2 * i, nearNow = farNow + 1, farNext = farNow + 2, nearNext = farNow + 3;
+        uint32_t farNow = base + 2 * i, nearNow = farNow + 1, farNext = farNow + 2,
+                 nearNext = farNow + 3;
         // Seen from above (+y), with z forward and x toward the camera.
-        mesh.indices.insert(mesh.indices.end(), {farNow, farNext, nearNext, farNow, nearNext, nearNow});
+        mesh.indices.insert(mesh.indices.end(),
+                            {farNow, farNext, nearNext, farNow, nearNext, nearNow});
     }
 }
 
-void AddEndWalls(MeshData& mesh, const std::vector<ProfilePoint>& samples, const GroundMeshSettings& s,
-                 bool withNormals) {
+void AddEndWalls(engine::Mesh& mesh, const std::vector<ProfilePoint>& samples,
+                 const GroundMeshSettings& s, bool withNormals) {
     const ProfilePoint& first = samples.front();
     const ProfilePoint& last = samples.back();
     float firstBottom = first.y - s.skirtDepth, lastBottom = last.y - s.skirtDepth;
     // The start wall faces -z, the end wall +z.
-    AddQuad(mesh, {s.xMax, firstBottom, first.z}, {s.xMin, firstBottom, first.z}, {s.xMin, first.y, first.z},
-            {s.xMax, first.y, first.z}, withNormals);
-    AddQuad(mesh, {s.xMin, lastBottom, last.z}, {s.xMax, lastBottom, last.z}, {s.xMax, last.y, last.z},
-            {s.xMin, last.y, last.z}, withNormals);
+    AddQuad(mesh, {s.xMax, firstBottom, first.z}, {s.xMin, firstBottom, first.z},
+            {s.xMin, first.y, first.z}, {s.xMax, first.y, first.z}, withNormals);
+    AddQuad(mesh, {s.xMin, lastBottom, last.z}, {s.xMax, lastBottom, last.z},
+            {s.xMax, last.y, last.z}, {s.xMin, last.y, last.z}, withNormals);
 }
 }  // namespace
 
-std::vector<ProfilePoint> SampleGround(const GroundProfile& ground, const GroundMeshSettings& settings) {
+std::vector<ProfilePoint> SampleGround(const GroundProfile& ground,
+                                       const GroundMeshSettings& settings) {
     float length = ground.zEnd() - ground.zStart();
     int steps = std::max(1, static_cast<int>(std::ceil(length / settings.sampleSpacing)));
     std::vector<ProfilePoint> samples;
     samples.reserve(steps + 1);
     for (int i = 0; i <= steps; ++i) {
-        float z = i == steps ? ground.zEnd() : ground.zStart() + length * static_cast<float>(i) / steps;
+        float z =
+            i == steps ? ground.zEnd() : ground.zStart() + length * static_cast<float>(i) / steps;
         samples.push_back({z, ground.HeightAt(z)});
     }
     return samples;
 }
 
-MeshData BuildGroundCollision(const GroundProfile& ground, const GroundMeshSettings& settings) {
-    MeshData mesh;
+engine::Mesh BuildGroundCollision(const GroundProfile& ground, const GroundMeshSettings& settings) {
+    engine::Mesh mesh;
     auto samples = SampleGround(ground, settings);
     AddSurface(mesh, ground, samples, settings, false);
     AddEndWalls(mesh, samples, settings, false);
     return mesh;
 }
 
-MeshData BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings) {
-    MeshData mesh;
+engine::Mesh BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings) {
+    engine::Mesh mesh;
     auto samples = SampleGround(ground, settings);
     AddSurface(mesh, ground, samples, settings, true);
     for (size_t i = 0; i + 1 < samples.size(); ++i) {

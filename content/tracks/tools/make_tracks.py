@@ -80,9 +80,16 @@ class Track:
         self.traps.append([round(z0 + width * 0.2, 2), round(z0 + width * 0.8, 2),
                            round(self.y - depth * 0.35, 2)])
 
+    def kick(self, length, rise):
+        # Steepest at its end: a lip that throws the cart up and forward.
+        self.curve(length, lambda t: rise * (1 - math.cos(0.5 * math.pi * t)))
+
     def gap(self, ramp_length, ramp_rise, gap_length, drop):
-        """A ramp, a gap over a pit, and landing ground `drop` below the lip."""
-        self.slope(ramp_length, ramp_rise)
+        """A ramp, a gap over a pit, and landing ground `drop` below the lip.
+
+        The landing lies lower than a slow cart falls while crossing, so a
+        cart that clears the gap never meets the far cliff face."""
+        self.kick(ramp_length, ramp_rise)
         lip_z, lip_y = self.z, self.y
         pit_y = lip_y - 30.0
         self.pieces.append([[round(lip_z - 2, 2), round(pit_y, 2)],
@@ -91,8 +98,10 @@ class Track:
         self.gaps.append((lip_z, lip_z + gap_length))
         land_y = lip_y - drop
         self.pieces.append([[round(lip_z + gap_length, 2), round(land_y, 2)]])
-        # A long gentle landing that runs downhill, so speed is kept.
-        self.slope(70.0, -min(6.0, 0.5 * drop + 3.0))
+        # A long landing that runs downhill, so speed is kept; fast carts fly
+        # far in low gravity.
+        self.slope(140.0, -6.0)
+        self.flat(self.rng.uniform(40, 80))
 
     def fuel_here(self, offset, large=False):
         self.fuel.append([round(self.z + offset, 2), "FuelLarge" if large else "FuelSmall"])
@@ -177,7 +186,7 @@ def mars(t, n):
     if kind < 0.35:
         t.slope(r.uniform(90, 130), -r.uniform(6, 10))
         t.fuel_here(-20, large=True)
-        t.gap(30, r.uniform(2.5, 4), r.uniform(14, 18 + 5 * n), r.uniform(2, 6))
+        t.gap(30, r.uniform(2.5, 4), r.uniform(14, 16 + 4 * n), r.uniform(4, 8))
     elif kind < 0.7:
         t.crater(r.uniform(90, 140), r.uniform(8, 10 + 3 * n), r.uniform(1, 2.5))
     else:
@@ -192,7 +201,7 @@ def ring(t, n):
     if kind < 0.45:
         t.slope(r.uniform(80, 120), -r.uniform(5, 9))
         t.fuel_here(-25, large=r.random() < 0.5)
-        t.gap(30, r.uniform(2.5, 4), r.uniform(15, 20 + 5 * n), r.uniform(1, 5))
+        t.gap(30, r.uniform(2.5, 4), r.uniform(15, 18 + 4 * n), r.uniform(4, 8))
     elif kind < 0.75:
         t.hill(r.uniform(90, 140), r.uniform(5, 8 + 2 * n))
     else:
@@ -202,12 +211,12 @@ def ring(t, n):
 
 
 PLANETS = {
-    "ICE": (ice, [600, 800, 1000]),
+    "ICE": (ice, [700, 850, 1000]),
     "SAND": (sand, [1000, 1150, 1300]),
     "MOON": (moon, [1300, 1500, 1700]),
     "POISON": (poison, [1800, 2000, 2200]),
-    "MARS": (mars, [2300, 2500, 2800]),
-    "RING": (ring, [3000, 3300, 3600]),
+    "MARS": (mars, [2500, 2800, 3100]),
+    "RING": (ring, [3400, 3800, 4300]),
 }
 
 

@@ -1,0 +1,261 @@
+#include "cart/CartController.h"
+
+#include <stdexcept>
+
+#include "audio/SFXController.h"
+#include "cart/CartParticles.h"
+#include "cart/CartRules.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "race/RaceController.h"
+#include "race/TimerController.h"
+
+namespace Controller {
+
+namespace {
+struct ControlName {
+    const char* object;
+    engine::Key key;
+};
+// The on-screen controls and their keys, by control.
+constexpr ControlName kControls[] = {
+    {"StopButton", engine::Key::Z},      {"GoButton", engine::Key::X},
+    {"BoostButton", engine::Key::C},     {"LeftButton", engine::Key::Left},
+    {"RightButton", engine::Key::Right}, {"JumpButton", engine::Key::Space},
+};
+// A scene object the racing scene must hold, found by name among the active ones.
+engine::GameObject& RequireObject(engine::Engine& e, const char* name) {
+    if (engine::GameObject* o = e.Find(name)) return *o;
+    throw std::runtime_error(std::string("the cart needs the scene object \"") + name + "\"");
+}
+}  // namespace
+
+void CartController::Awake() {
+    engine::Engine& e = engine();
+    GAMEMANAGER = RequireObject(e, "GAMEMANAGER").GetComponent<GameManager>();
+    engine::GameObject& unpausedUI = e.RequirePath("RacingCanvas/UnpausedUI");
+    engine::GameObject& events = e.RequirePath("RacingEventSystem");
+    timerController = events.GetComponent<TimerController>();
+    raceController = events.GetComponent<RaceController>();
+    fuelSlider = unpausedUI.RequireChild("FuelLevel/Slider").GetComponent<engine::Slider>();
+    if (engine::GameObject* smoke = e.FindWithTag("RacingDurabilitySmoke")) {
+        durabilitySmoke_ =
+            Handle<engine::ParticleSystem>(smoke->GetComponent<engine::ParticleSystem>());
+    }
+
+    ForEachParticleSystemTagged(e, "Explosion",
+                                [](engine::ParticleSystem& p) { p.emission.enabled = false; });
+    isDestroyed = false;
+    destroyedPosition = {-168, -168, -168};
+    objectsToDestroy.clear();
+    SetButtonTriggers();
+    SetParticleColor();
+
+    rigidBody_ = gameObject().GetComponent<engine::Rigidbody>();
+    rigidBody_->SetSleepThreshold(0);
+
+    const Configuration& levels = *GAMEMANAGER->player->configuration;
+    maxDurability = static_cast<float>(GAMEMANAGER->BodyLevels.at(levels.BodyLevel)->Durability);
+    maxMotorTorque = GAMEMANAGER->EngineLevels.at(levels.EngineLevel)->MaxTorque;
+    maxSpeed = GAMEMANAGER->EngineLevels.at(levels.EngineLevel)->MaxSpeed;
+    maxJumpForce = GAMEMANAGER->TireLevels.at(levels.TireLevel)->JumpForce;
+    fuelLevel = static_cast<float>(
+        GAMEMANAGER->AfterBurnerLevels.at(levels.AfterBurnerLevel)->StartingFuel);
+
+    maxBodyTorque = 23000;
+    boostForce = 35000;
+    maxFuelLevel = 1000;
+    currentDurability = maxDurability;
+    bodyTorque = 0;
+    brakeForce = 400;
+    streamCondition = 0;
+    isJumpingForRecording = false;
+    rigidBody_->SetMaxAngularVelocity(6);
+
+    const auto planet = GAMEMANAGER->GetCurrentPlanet();
+    e.GetSubsystem<engine::PhysicsWorld>().SetGravity(
+        {0, CartRules::GravityFromTenths(planet ? planet->planetGravityTimesTenInt : 0), 0});
+    fuelSlider->SetValue(fuelLevel / maxFuelLevel);
+    // The marker's world position is taken as the body's own coordinates:
+    // the cart is built at the origin, unturned, where the two agree.
+    engine::GameObject* marker = gameObject().FindChild("CenterOfMass");
+    rigidBody_->SetCenterOfMass(
+        (marker ? *marker : RequireObject(e, "CenterOfMass")).transform().position());
+    isDriving = false;
+    isCollecting = false;
+
+    FindTires();
+    FindWheelColliders();
+    SetBrakes(brakeForce);
+}
+
+void CartController::FindTires() {
+    auto find = [this](const char* tag) { return Handle<>(engine().FindWithTag(tag)); };
+    TireFrontLeft = find("RacingTireFrontLeft");
+    TireFrontRight = find("RacingTireFrontRight");
+    TireBackLeft = find("RacingTireBackLeft");
+    TireBackRight = find("RacingTireBackRight");
+}
+
+void CartController::FindWheelColliders() {
+    auto find = [this](const char* name) {
+        engine::GameObject* o =
+            gameObject().FindChild(std::string("TireColliderTransform/") + name);
+        return Handle<engine::WheelCollider>(o ? o->GetComponent<engine::WheelCollider>()
+                                               : nullptr);
+    };
+    TCFrontLeft = find("TCFrontLeft");
+    TCFrontRight = find("TCFrontRight");
+    TCBackLeft = find("TCBackLeft");
+    TCBackRight = find("TCBackRight");
+    // The axles drive whatever wheels are there now.
+    if (axleInfos.size() >= 2) {
+        axleInfos[0].leftWheel = TCFrontLeft.get();
+        axleInfos[0].rightWheel = TCFrontRight.get();
+        axleInfos[1].leftWheel = TCBackLeft.get();
+        axleInfos[1].rightWheel = TCBackRight.get();
+    }
+}
+
+bool CartController::AreTiresAndWheelsThere() const {
+    return TireFrontLeft && TireFrontRight && TireBackLeft && TireBackRight && TCFrontLeft &&
+           TCFrontRight && TCBackLeft && TCBackRight;
+}
+
+std::array<engine::WheelCollider*, 4> CartController::wheels() const {
+    return {TCFrontLeft.get(), TCFrontRight.get(), TCBackLeft.get(), TCBackRight.get()};
+}
+
+void CartController::SetBrakes(float torque) {
+    for (engine::WheelCollider* w : wheels()) {
+        if (w) w->SetBrakeTorque(torque);
+    }
+}
+
+float CartController::GetCurrentSpeed() const {
+    return rigidBody_ ? rigidBody_->velocity().Magnitude() * gearLength : 0.0f;
+}
+
+int CartController::GetAmountOfWheelsTouching() const {
+    int touching = 0;
+    for (engine::WheelCollider* w : wheels()) touching += w && w->isGrounded() ? 1 : 0;
+    return touching;
+}
+
+SFXController& CartController::sfx() {
+    if (!sfx_) sfx_ = &SFXController::Instance(engine());
+    return *sfx_;
+}
+
+bool CartController::IsCountingDown() const {
+    return timerController && timerController->isCountingDown;
+}
+bool CartController::IsTiming() const { return timerController && timerController->isTiming; }
+bool CartController::IsAwaitingStart() const {
+    return raceController && raceController->isAwaitingStart;
+}
+
+void CartController::StartFinishRace() {
+    if (raceController) StartRoutine(raceController->FinishRace());
+}
+
+void CartController::Update() {
+    LimitVelocity();
+    ReadKeys();
+}
+
+void CartController::SetButtonTriggers() {
+    engine::GameObject& buttons = engine().RequirePath("RacingCanvas/UnpausedUI/Buttons");
+    for (int i = 0; i < 6; ++i) {
+        const auto control = static_cast<Control>(i);
+        engine::GameObject& object = buttons.RequireChild(kControls[i].object);
+        auto* trigger = object.GetComponent<engine::EventTrigger>();
+        if (!trigger) trigger = &object.AddComponent<engine::EventTrigger>();
+        std::weak_ptr<const bool> token = handlerToken_;
+        auto press = [this, token, control] {
+            if (!token.expired()) Press(control, false);
+        };
+        auto release = [this, token, control] {
+            if (!token.expired()) Release(control);
+        };
+        trigger->AddListener(engine::PointerEvent::Enter, press);
+        trigger->AddListener(engine::PointerEvent::Drop, release);
+        trigger->AddListener(engine::PointerEvent::Exit, release);
+    }
+}
+
+void CartController::ReadKeys() {
+    const engine::Input& input = engine().input();
+    for (int i = 0; i < 6; ++i) {
+        if (input.GetKeyDown(kControls[i].key)) Press(static_cast<Control>(i), true);
+        if (input.GetKeyUp(kControls[i].key)) Release(static_cast<Control>(i));
+    }
+}
+
+// Each group has one held flag: a press needs the group free, a release
+// needs it held (whichever control holds it), so a second finger in the
+// same group does nothing until the group is freed.
+void CartController::Press(Control control, bool fromKey) {
+    const bool isLeft =
+        control == Control::Stop || control == Control::Go || control == Control::Boost;
+    bool& held = isLeft ? leftSideButtonPressed : rightSideButtonPressed;
+    if (held) return;
+    held = true;
+    switch (control) {
+        case Control::Stop:
+            stopButtonPressed = true;
+            if (fromKey) isDriving = false;
+            break;
+        case Control::Go:
+            isDriving = true;
+            if (fromKey) isBraking = false;
+            break;
+        case Control::Boost:
+            isDriving = true;
+            isBoosting = true;
+            if (fromKey) stopButtonPressed = false;
+            break;
+        case Control::Left:
+            bodyTorque = -maxBodyTorque;
+            break;
+        case Control::Right:
+            bodyTorque = maxBodyTorque;
+            break;
+        case Control::JumpControl:
+            break;
+    }
+}
+
+void CartController::Release(Control control) {
+    const bool isLeft =
+        control == Control::Stop || control == Control::Go || control == Control::Boost;
+    bool& held = isLeft ? leftSideButtonPressed : rightSideButtonPressed;
+    if (!held) return;
+    held = false;
+    switch (control) {
+        case Control::Stop:
+            stopButtonPressed = false;
+            isBraking = false;
+            isReversing = false;
+            break;
+        case Control::Go:
+            isDriving = false;
+            break;
+        case Control::Boost:
+            isDriving = false;
+            isBoosting = false;
+            break;
+        case Control::Left:
+        case Control::Right:
+            bodyTorque = 0;
+            break;
+        case Control::JumpControl:
+            Jump();
+            break;
+    }
+}
+
+}  // namespace Controller

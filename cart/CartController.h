@@ -1,0 +1,197 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cart/ObjectHandle.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+class Collider;
+class EventTrigger;
+class ParticleSystem;
+class Rigidbody;
+class Slider;
+class WheelCollider;
+struct Collision;
+}  // namespace engine
+
+namespace Controller {
+
+class GameManager;
+class RaceController;
+class SFXController;
+class TimerController;
+
+// One axle of the cart template; element 0 of `axleInfos` is the front.
+struct AxleInfo {
+    engine::WheelCollider* leftWheel = nullptr;
+    engine::WheelCollider* rightWheel = nullptr;
+    bool steering = false;  // the cart never steers
+    bool motor = false;     // both wheels get `motorTorque` each step
+};
+
+// The player's racing cart, on the root of the cart template under
+// "racing_cart_root". It is pushed along z, braked, reversed and tilted by
+// the player's controls (drive), boosts, picks up fuel and jumps
+// (abilities), loses durability to hits and scrapes and explodes (impacts),
+// and shows its state with dust, smoke and sounds (effects). The four
+// concerns live in CartDrive.cpp, CartAbilities.cpp, CartImpacts.cpp and
+// CartEffects.cpp; creation and controls in CartController.cpp.
+class CartController : public engine::Component {
+  public:
+    // --- Drive ---------------------------------------------------------
+    std::vector<AxleInfo> axleInfos;  // scene data of the template: [front, back]
+    float gearLength = 3;             // metres per second to display speed
+    float maxSpeed = 0;               // display speed, from the engine level
+    float maxMotorTorque = 0;         // N, used as the drive force, from the engine level
+    float maxBodyTorque = 23000;      // N·m, the tilt
+    float brakeForce = 400;           // N·m on every wheel while braking or held
+    float motorTorque = 0;            // N·m for motor axles, chosen each step
+    float bodyTorque = 0;             // N·m requested tilt: -maxBodyTorque, 0 or +maxBodyTorque
+    bool isDriving = false;
+    bool isBoosting = false;
+    bool stopButtonPressed = false;
+    bool isBraking = false;
+    bool isReversing = false;
+    bool leftSideButtonPressed = false;   // stop, go or boost is held
+    bool rightSideButtonPressed = false;  // tilt left, tilt right or jump is held
+    Handle<> TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight;
+    Handle<engine::WheelCollider> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
+    TimerController* timerController = nullptr;
+    RaceController* raceController = nullptr;
+    GameManager* GAMEMANAGER = nullptr;
+
+    // Display speed: the body's speed in m/s times `gearLength`.
+    float GetCurrentSpeed() const;
+    // Wheels (of the four) on the ground in this physics step.
+    int GetAmountOfWheelsTouching() const;
+    void ApplyTorque();
+    void AlignVehicle();
+    // Eases components above the speed limit toward it; each frame.
+    void LimitVelocity();
+    void ApplyLocalPositionToVisuals(engine::WheelCollider& wheel, engine::GameObject& tire);
+    // Appends a set of pointer handlers to the six on-screen controls.
+    void SetButtonTriggers();
+
+    // --- Abilities -----------------------------------------------------
+    float fuelLevel = 0;  // may dip below 0 by less than one step's burn
+    float maxFuelLevel = 1000;
+    float boostForce = 35000;            // N along the cart's forward axis
+    bool boostsAreActive = false;        // the afterburner objects are shown
+    bool boostsAreEnabled = false;       // the afterburner fires; raises the speed limit
+    float maxJumpForce = 0;              // m/s added upward by a jump, from the tire level
+    bool isJumpingForRecording = false;  // set by a jump; the recorder clears it
+    bool isCollecting = false;           // a trigger was handled in this physics step
+    int streamCondition = 0;             // airstream state for the recorder; always 0
+    engine::Slider* fuelSlider = nullptr;
+
+    void ActivateBoosts();
+    void DeactivateBoosts();
+    void EnableBoost();
+    void DisableBoost();
+    void Jump();
+    // After the finish: brakes the cart with -200 × velocity each frame.
+    engine::Routine SlowCar();
+    void UpdateBoost();
+
+    // --- Impacts -------------------------------------------------------
+    float maxDurability = 0;
+    float currentDurability = 0;  // may go below 0
+    bool isDestroyed = false;
+    engine::Vector3 destroyedPosition{-168, -168, -168};  // this value means "not destroyed"
+    bool isStuck = false;                                 // inside a "PlayerTrap" zone
+    std::optional<engine::RoutineHandle> collisionExplosionTimer;  // set while a scrape timer runs
+    int durabilityStartWarning = 4000;
+    float durabilityMaxSmokeAlpha = 0.5f;
+    bool isSmoking = false;
+    float minCollisionParticlesSize = 0.5f, maxCollisionParticlesSize = 4;
+    float minSlideParticleSizeMin = 0.75f, minSlideParticleSizeMax = 2;
+    float maxSlideParticleSizeMin = 2, maxSlideParticleSizeMax = 4.5f;
+    std::string collisionParticlesTemplate;  // template names; their children are particle systems
+    std::string slideParticlesTemplate;
+    std::vector<Handle<>> objectsToDestroy;  // made during the race; the reset destroys them
+    float jumpTimer = 0;                     // seconds with no wheel down
+
+    engine::Routine Explode();
+    engine::Routine CollisionExplosion();
+    void EnableExplosion();
+    void DisableExplosion();
+    void UpdateDurabilitySmoke();
+    void CalculateLandEffect();
+    void UpdateParticleLocation(engine::Vector3 position);
+    void DisableSlideParticles();
+    // Back to the start state for a new race, levels kept.
+    void Steralize();
+
+    // --- Effects -------------------------------------------------------
+    engine::Color particleColor{0, 0, 0, 0};
+    bool frontTireParticlesActive = false;
+    bool backTireParticlesActive = false;
+
+    void SetParticleColor();
+    void UpdateTireParticles();
+    void CalculateEngineSound();
+    void UpdateTireSounds();
+    void EnableFrontTireParticles();
+    void DisableFrontTireParticles();
+    void EnableBackTireParticles();
+    void DisableBackTireParticles();
+
+    // --- Engine hooks --------------------------------------------------
+    void Awake() override;
+    void FixedUpdate() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    engine::Rigidbody* rigidBody() const { return rigidBody_; }
+    // The four wheel colliders in the order front-left, front-right,
+    // back-left, back-right; gone ones read as nullptr.
+    std::array<engine::WheelCollider*, 4> wheels() const;
+    bool IsLandingTimerRunning() const { return isLandingTimerRunning_; }
+    // The cart has entered the "FinishLine" trigger since its last reset.
+    bool hasReachedFinishLine() const { return hasReachedFinishLine_; }
+
+  private:
+    enum class Control { Stop, Go, Boost, Left, Right, JumpControl };
+    void Press(Control control, bool fromKey);
+    void Release(Control control);
+    void ReadKeys();
+    void FindTires();
+    void FindWheelColliders();
+    bool AreTiresAndWheelsThere() const;
+    void SetBrakes(float torque);
+    void SetAfterburnerChildrenActive(bool active);
+    void TakeFuel(engine::Collider& pickup, float amount);
+    void Impact(const engine::Collision& collision);
+    void Scrape(const engine::Collision& collision);
+    engine::Routine LandingTimer();
+    bool IsCountingDown() const;
+    bool IsTiming() const;
+    bool IsAwaitingStart() const;
+    void StartFinishRace();
+    SFXController& sfx();
+
+    engine::Rigidbody* rigidBody_ = nullptr;
+    SFXController* sfx_ = nullptr;  // the one sound service, for the whole run
+    Handle<engine::ParticleSystem> durabilitySmoke_;
+    Handle<> slideParticles_;
+    bool isLandingTimerRunning_ = false;
+    bool hasReachedFinishLine_ = false;
+    // The controls outlive the cart (a new race builds a new one); their
+    // handlers hold this token and do nothing once it is gone.
+    std::shared_ptr<const bool> handlerToken_ = std::make_shared<const bool>(true);
+    engine::RoutineHandle landingTimer_;
+};
+
+}  // namespace Controller

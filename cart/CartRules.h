@@ -1,0 +1,108 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+// The cart's rules as plain arithmetic, so that the numbers the game is
+// tuned by can be checked without a physics world. CartController applies
+// them to its rigid body, wheels, particles and sounds.
+namespace Controller::CartRules {
+
+// World gravity along y from a planet's gravity in tenths: the whole part
+// only, truncated toward zero (37 gives -3, 98 gives -9).
+float GravityFromTenths(int planetGravityTimesTenInt);
+
+// 0.25 for each of the four wheels on the ground.
+float GroundedShare(int wheelsTouching);
+
+enum class DriveState { Driving, Braking, Reversing, Coasting };
+
+struct DriveInput {
+    bool isDriving = false;
+    bool stopButtonPressed = false;
+    bool isBoosting = false;
+    float velocityZ = 0;  // m/s, world
+    int wheelsTouching = 0;
+    float maxMotorTorque = 0;
+    float brakeForce = 400;
+    // The countdown runs or the race awaits its start.
+    bool isHeldAtStart = false;
+};
+
+struct DriveOutput {
+    DriveState state = DriveState::Coasting;
+    float motorTorque = 0;  // for the wheels of motor axles, next step
+    // Brake torque for all four wheels; a coasting cart only releases brakes
+    // that are on (the cart checks the front-left wheel).
+    float brakeTorque = 0;
+    bool isBraking = false;
+    bool isReversing = false;
+    float forceZ = 0;  // N, world z, added this step
+};
+
+// Which of driving, braking, reversing or coasting is in force, and what it
+// pushes; a cart held at the start keeps the push but is braked and loses
+// its motor.
+DriveOutput ChooseDrive(const DriveInput& input);
+
+// The tilt torque about the cart's x axis: halved while any wheel is down.
+float TiltTorque(float bodyTorque, int wheelsTouching);
+
+// Eases each velocity component whose display speed is above `limit`
+// toward limit / gearLength (negated while reversing), by
+// min(1, 1.5 × frameTime); the forward component is left alone while
+// braking. Components below the limit, backward ones included, are kept.
+engine::Vector3 LimitVelocity(engine::Vector3 velocity, float limit, float gearLength,
+                              bool isReversing, bool isBraking, float frameTime);
+
+// What one physics step of a held boost burns and pushes.
+struct BoostBurn {
+    float fuel = 0;  // fuel used this step
+    float push = 0;  // N along the cart's forward axis
+};
+BoostBurn BurnBoost(float boostForce, bool isCountingDown);
+
+struct FuelPickup {
+    bool relightsAfterburner = false;  // the tank was empty: boost-on sound, afterburner shown
+    bool isConsumed = false;           // the pick-up is taken (and destroyed)
+    float fuelLevel = 0;               // the tank afterwards, never above the tank size
+};
+FuelPickup PickUpFuel(float fuelLevel, float amount, float maxFuelLevel);
+
+// A jump needs two wheels on the ground.
+bool CanJump(int wheelsTouching);
+
+// Strength of a hit: impulse (N·s) / step time / 1000. Only strengths
+// above 500 cost durability.
+float ImpactStrength(float impulseMagnitude, float stepTime);
+bool IsImpactFelt(float strength);
+// Crash sound volume and impact-particle share: strength / 3000, at most 1.
+float ImpactShare(float strength);
+
+// Durability warning: d = 1 - durability / warning level.
+struct DamageLook {
+    float damagedLoopVolume = 0;  // 0.4 × d
+    float smokeAlpha = 0;         // min(d, 1) × the smoke's opacity at zero durability
+};
+DamageLook LookOfDamage(float currentDurability, float durabilityStartWarning,
+                        float durabilityMaxSmokeAlpha);
+
+// The landing sound's volume after `secondsInAir` with no wheel down.
+float LandingVolume(float secondsInAir);
+
+// Engine loop easing per physics step: toward 0.15 / 1.25 with the
+// accelerator held, else 0.05 / 0.75, by the step time.
+struct EngineSound {
+    float volume = 0;
+    float pitch = 0;
+};
+EngineSound EaseEngineSound(EngineSound current, bool isDriving, float stepTime);
+
+// The tire loop follows the speed while any wheel is down.
+float TireLoopVolume(float displaySpeed, float maxSpeed, int wheelsTouching);
+
+// Dust from an axle: both its wheels down, and the wheel turning fast or
+// the cart skidding (braking forward at display speed 20 or more).
+bool IsSkidding(float displaySpeed, bool isBraking, float velocityZ);
+bool AxleDusts(bool leftDown, bool rightDown, float leftWheelRpm, bool isSkidding);
+
+}  // namespace Controller::CartRules
