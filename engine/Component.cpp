@@ -35,6 +35,7 @@ void Component::Activate() {
     }
     if (enabled_ && !live_ && owner_->activeInHierarchy()) {
         live_ = true;
+        if (!started_) engine().pendingStarts_.push_back(this);
         OnEnable();
     }
 }

@@ -85,11 +85,15 @@ void Engine::Advance(double seconds, float frameSeconds) {
 }
 
 void Engine::RunPendingStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_) {
-            c->started_ = true;
-            c->Start();
+    // Start code may wake more components; they start in the same pass.
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        for (Component* c : batch) {
+            if (c && c->live_ && !c->started_) {
+                c->started_ = true;
+                c->Start();
+            }
         }
     }
 }
@@ -111,6 +115,7 @@ void Engine::RunRoutines() {
 void Engine::UnregisterComponent(Component& c) {
     auto it = std::find(components_.begin(), components_.end(), &c);
     if (it != components_.end()) *it = nullptr;
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Engine::Destroy(GameObject& object) {

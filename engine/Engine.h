@@ -169,6 +169,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::unique_ptr<GameObject>> survivors_;
     std::vector<Component*> components_;  // creation order; nullptr once gone
+    std::vector<Component*> pendingStarts_;  // live, not started yet; nullptr once gone
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<GameObject*> destroyQueue_;
     std::map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;

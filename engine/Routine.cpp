@@ -96,7 +96,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 void WaitUntil::await_suspend(Routine::Handle h) const {
     RoutineState& s = *h.promise().state;
     s.wait = RoutineState::Wait::Condition;
-    s.condition = condition;
+    s.condition = condition_;
 }
 
 void RoutineHandle::Stop() {

@@ -89,11 +89,18 @@ struct NextFrame {
 };
 
 // Waits until `condition` holds; it is checked once a frame.
-struct WaitUntil {
-    std::function<bool()> condition;
-    bool await_ready() const { return condition(); }
+// Keep it in a named variable (`WaitUntil ready{...}; co_await ready;`):
+// g++ 12 can destroy a temporary awaiter twice when its condition captures
+// `this`, which frees the condition twice.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> condition) : condition_(std::move(condition)) {}
+    bool await_ready() const { return condition_(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> condition_;
 };
 
 // A started sequence, as its starter sees it. Stopping a sequence that has

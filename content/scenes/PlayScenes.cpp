@@ -2,6 +2,7 @@
 #include "content/racing/RacingScene.h"
 #include "content/tracks/TrackTemplates.h"
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/QuickRace.h"
 #include "content/scenes/SceneKit.h"
 #include "garage/ItemController.h"
 #include "garage/QuickStoreController.h"
@@ -28,6 +29,11 @@ void BuildMainMenuScene(engine::Scene& scene) {
     objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
     engine::GameObject& canvas = MakeCanvas(scene, "MainMenuCanvas");
     MakeText(canvas, "Title", "GRAVCART", {.anchorY = 0.75f, .width = 1200, .height = 200}, 140);
+    MakeText(canvas, "Tagline", "race the recorded drives of players across six planets",
+             {.anchorY = 0.62f, .width = 1400, .height = 60}, 36);
+    MakeButton(canvas, "QuickRaceButton", "RACE", {.anchorY = 0.35f, .width = 420, .height = 120})
+        .gameObject()
+        .AddComponent<QuickRace>();
 }
 
 void BuildPlanetSelectScene(engine::Scene& scene) {

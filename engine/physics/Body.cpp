@@ -233,15 +233,26 @@ void Body::ApplyActivation() {
     }
 }
 
+// Bullet masks a force by the locks when it is added, not when the step
+// runs; forces already added this step are masked again, so a lock set after
+// them (the countdown's brakes) still holds in the same step.
 void Body::SetLinearFactor(const btVector3& factor) {
     if (factor == rigid_->getLinearFactor()) return;
+    btVector3 force = rigid_->getTotalForce(), torque = rigid_->getTotalTorque();
+    rigid_->clearForces();
     rigid_->setLinearFactor(factor);
+    rigid_->applyCentralForce(force);
+    rigid_->applyTorque(torque);
     rigid_->setLinearVelocity(rigid_->getLinearVelocity() * factor);
 }
 
 void Body::SetAngularFactor(const btVector3& factor) {
     if (factor == rigid_->getAngularFactor()) return;
+    btVector3 force = rigid_->getTotalForce(), torque = rigid_->getTotalTorque();
+    rigid_->clearForces();
     rigid_->setAngularFactor(factor);
+    rigid_->applyCentralForce(force);
+    rigid_->applyTorque(torque);
     rigid_->setAngularVelocity(rigid_->getAngularVelocity() * factor);
 }
 

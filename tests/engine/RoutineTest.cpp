@@ -101,6 +101,24 @@ TEST_F(Routines, WaitUntilChecksEveryFrame) {
     EXPECT_EQ(journal.size(), 1u);
 }
 
+// A condition too big for std::function's inline buffer lives on the heap,
+// so a wait that destroyed it twice would show here.
+TEST_F(Routines, WaitUntilKeepsALargeConditionAlive) {
+    double deadline = 0.5;
+    bool ready = false;
+    std::string label = "a label long enough to need its own allocation";
+    auto body = [&]() -> Routine {
+        WaitUntil wait{[&ready, deadline, label, this] {
+            return ready || engine.time().time > deadline + static_cast<double>(label.size()) * 0;
+        }};
+        co_await wait;
+        journal.push_back("done");
+    };
+    owner.StartRoutine(body());
+    Frames(40);
+    EXPECT_EQ(journal, (std::vector<std::string>{"done"}));
+}
+
 TEST_F(Routines, AFailingRoutineEndsWithALogLineInsteadOfACrash) {
     auto body = []() -> Routine {
         co_await NextFrame{};

@@ -96,6 +96,23 @@ TEST_F(PhysicsSceneTest, FrozenAxesHoldUnderSidewaysPushes) {
     EXPECT_NEAR(forward.x, 0, 1e-6f);
 }
 
+TEST_F(PhysicsSceneTest, ALockSetAfterAForceInTheSameStepStillHolds) {
+    AddTrack();
+    GameObject& cart = AddCart({0, 0.3f, 0});
+    Rigidbody& body = *cart.GetComponent<Rigidbody>();
+    Seconds(1.0);
+    float z = cart.transform().position().z;
+    for (int i = 0; i < 50; ++i) {
+        // Drive first, then the brakes' lock, as the countdown does each step.
+        body.AddForce({0, 0, 20000});
+        body.SetConstraints(RigidbodyConstraints::FreezePositionZ);
+        Seconds(0.02);
+        body.SetConstraints(RigidbodyConstraints::None);
+    }
+    EXPECT_NEAR(cart.transform().position().z, z, 1e-4f);
+    EXPECT_NEAR(body.velocity().z, 0, 1e-4f);
+}
+
 TEST_F(PhysicsSceneTest, CentreOfMassIsGivenInTheObjectsOwnCoordinates) {
     GameObject& cart = AddCart({0, 5, 0});
     Rigidbody& body = *cart.GetComponent<Rigidbody>();

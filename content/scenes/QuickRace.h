@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace content {
+
+// The main menu's way into a race until the lobby has its screens: a track
+// of the current planet, a challenger of the player's vehicle power group
+// from the server when one answers in time, no wager.
+class QuickRace : public engine::Component {
+public:
+    float challengeWaitSeconds = 5;  // patience for the server, s of game time
+
+    void Awake() override;
+
+private:
+    engine::Routine FindChallengerThenRace();
+    engine::RoutineHandle launch_;
+};
+
+}  // namespace content
