@@ -26,3 +26,23 @@ for shot in 16x9:1280x720 21x9:2520x1080 4x3:1024x768; do
     --size "$size" --frames "$frames" --screenshot "$out/$name.png" 2>>"$out/screenshots.log"
   echo "$out/$name.png"
 done
+
+# The loading screen, the main menu and a race in progress at 16:9; the bot
+# drives, through the same driver commands the tests use.
+cat >"$data/race.script" <<SCRIPT
+frames 3
+screenshot $out/loading.png
+frames 30
+screenshot $out/menu.png
+start-race ICE2
+advance 3
+click RacingCanvas/LoadingScreen/Background/StartRaceButton
+bot on
+advance 12
+frames 2
+screenshot $out/race.png
+SCRIPT
+rm -rf "$data/race"
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sound \
+  --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
+echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"

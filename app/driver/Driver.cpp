@@ -40,6 +40,7 @@ void AddAllCommands(Driver& driver) {
     AddProfileCommands(driver);
     AddNetworkingCommands(driver);
     AddRaceCommands(driver);
+    AddCartCommands(driver);
     AddPlaybackCommands(driver);
 }
 

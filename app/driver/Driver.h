@@ -65,6 +65,7 @@ void AddEngineCommands(Driver& driver);
 void AddProfileCommands(Driver& driver);
 void AddNetworkingCommands(Driver& driver);
 void AddRaceCommands(Driver& driver);
+void AddCartCommands(Driver& driver);
 void AddPlaybackCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
