@@ -13,6 +13,27 @@
 
 namespace content {
 
+namespace {
+// A screen whose controls come later: its title, and buttons to the menu
+// and, where a race makes sense, into one.
+engine::GameObject& MakeSimpleScreen(engine::Scene& scene, std::string canvasName, std::string title,
+                                     bool offersRace) {
+    engine::GameObject& canvas = MakeCanvas(scene, std::move(canvasName));
+    MakeText(canvas, "Title", std::move(title), {.anchorY = 0.85f, .width = 1200, .height = 120}, 80);
+    if (offersRace) {
+        MakeButton(canvas, "RaceButton", "RACE", {.anchorY = 0.45f, .width = 420, .height = 120})
+            .gameObject()
+            .AddComponent<QuickRace>();
+    }
+    MakeButton(canvas, "MenuButton", "MENU",
+               {.anchorX = 0, .anchorY = 1, .x = 170, .y = -80, .width = 260, .height = 90},
+               {0.25f, 0.25f, 0.3f, 1})
+        .gameObject()
+        .AddComponent<SceneButton>("MainMenu");
+    return canvas;
+}
+}  // namespace
+
 void BuildQuickStoreScene(engine::Scene& scene) {
     scene.CreateRoot("QuickStoreController").AddComponent<Controller::QuickStoreController>();
     MakeCanvas(scene, "QuickStoreCanvas", 50);
@@ -20,8 +41,7 @@ void BuildQuickStoreScene(engine::Scene& scene) {
 
 void BuildGarageScene(engine::Scene& scene) {
     scene.CreateRoot("GarageEventSystem").AddComponent<Controller::ItemController>();
-    engine::GameObject& canvas = MakeCanvas(scene, "GarageCanvas");
-    MakeText(canvas, "Title", "GARAGE", {.anchorY = 0.9f, .width = 800, .height = 100}, 72);
+    MakeSimpleScreen(scene, "GarageCanvas", "GARAGE", false);
 }
 
 void BuildMainMenuScene(engine::Scene& scene) {
@@ -38,18 +58,18 @@ void BuildMainMenuScene(engine::Scene& scene) {
 
 void BuildPlanetSelectScene(engine::Scene& scene) {
     scene.CreateRoot("PlanetSelectEventSystem").AddComponent<Controller::LevelSelectController>();
-    MakeCanvas(scene, "PlanetSelectCanvas");
+    MakeSimpleScreen(scene, "PlanetSelectCanvas", "PLANETS", false);
 }
 
 void BuildPlanetHubScene(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("PlanetHubSceneObjects");
     objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
-    MakeCanvas(scene, "PlanetHubCanvas");
+    MakeSimpleScreen(scene, "PlanetHubCanvas", "PLANET HUB", true);
 }
 
 void BuildRaceLobbyScene(engine::Scene& scene) {
     scene.CreateRoot("RaceLobbyEventSystem").AddComponent<Controller::RaceLobbyController>();
-    MakeCanvas(scene, "RaceLobbyCanvas");
+    MakeSimpleScreen(scene, "RaceLobbyCanvas", "RACE LOBBY", true);
 }
 
 void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue) {

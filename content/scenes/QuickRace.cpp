@@ -19,6 +19,14 @@ void QuickRace::Awake() {
     });
 }
 
+void SceneButton::Awake() {
+    auto* button = gameObject().GetComponent<engine::Button>();
+    if (!button) throw std::runtime_error("SceneButton needs a button on " + gameObject().name());
+    button->onClick.AddListener([this] {
+        Controller::SceneLoader::Instance(engine()).SetSceneActive(sceneName_);
+    });
+}
+
 engine::Routine QuickRace::FindChallengerThenRace() {
     auto& loader = Controller::SceneLoader::Instance(engine());
     Controller::GameManager& gm = *loader.GAMEMANAGER;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include <string>
+
 #include "engine/Routine.h"
 
 namespace content {
@@ -17,6 +19,17 @@ public:
 private:
     engine::Routine FindChallengerThenRace();
     engine::RoutineHandle launch_;
+};
+
+// A button that switches to a scene: the way back from screens that have no
+// controls of their own yet.
+class SceneButton : public engine::Component {
+public:
+    explicit SceneButton(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+    void Awake() override;
+
+private:
+    std::string sceneName_;
 };
 
 }  // namespace content
