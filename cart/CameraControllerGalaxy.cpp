@@ -83,13 +83,13 @@ void CameraControllerGalaxy::AimAtTarget() {
 
 void CameraControllerGalaxy::SetCartRoot(engine::GameObject* newCartRoot) {
     engine::GameObject* playerRoot = gameManager_ ? gameManager_->GetRacingCartRoot() : nullptr;
-    playerCartRoot_ = Handle<>(playerRoot);
+    playerCartRoot_ = engine::Handle<>(playerRoot);
     if (newCartRoot) {
-        cartRoot_ = Handle<>(newCartRoot);
+        cartRoot_ = engine::Handle<>(newCartRoot);
         ComputeOffsets(0.5f);
         AimAtTarget();
     } else {
-        cartRoot_ = Handle<>(playerRoot);
+        cartRoot_ = engine::Handle<>(playerRoot);
         ComputeOffsets(PlayerSpeedFraction());
     }
     engine::GameObject* root = cartRoot_.get();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cart/ObjectHandle.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
 #include "engine/math/Vector3.h"
 
@@ -50,8 +50,8 @@ class CameraControllerGalaxy : public engine::Component {
     GameManager* gameManager_ = nullptr;
     engine::GameObject* target_ = nullptr;        // tagged "CameraTarget"
     engine::GameObject* aimingObject_ = nullptr;  // "IdealCameraRotationTransform"
-    Handle<> cartRoot_;
-    Handle<> playerCartRoot_;
+    engine::Handle<> cartRoot_;
+    engine::Handle<> playerCartRoot_;
 };
 
 }  // namespace Controller

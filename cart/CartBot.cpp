@@ -24,7 +24,7 @@ void CartBot::Awake() {
     for (size_t i = 1; i < controls_.size(); ++i) {
         engine::GameObject* button =
             engine().FindPath(std::string("RacingCanvas/UnpausedUI/Buttons/") + kButtons[i]);
-        controls_[i] = Handle<engine::EventTrigger>(
+        controls_[i] = engine::Handle<engine::EventTrigger>(
             button ? button->GetComponent<engine::EventTrigger>() : nullptr);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cart/ObjectHandle.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ class CartBot : public engine::Component {
 
     CartController* cart_ = nullptr;
     // The on-screen controls, by `Held` value (None has none).
-    std::array<Handle<engine::EventTrigger>, 7> controls_;
+    std::array<engine::Handle<engine::EventTrigger>, 7> controls_;
     Held left_ = Held::None;
     Held right_ = Held::None;
     float crawlingSeconds_ = 0;

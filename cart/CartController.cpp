@@ -43,7 +43,7 @@ void CartController::Awake() {
     fuelSlider = unpausedUI.RequireChild("FuelLevel/Slider").GetComponent<engine::Slider>();
     if (engine::GameObject* smoke = e.FindWithTag("RacingDurabilitySmoke")) {
         durabilitySmoke_ =
-            Handle<engine::ParticleSystem>(smoke->GetComponent<engine::ParticleSystem>());
+            engine::Handle<engine::ParticleSystem>(smoke->GetComponent<engine::ParticleSystem>());
     }
 
     ForEachParticleSystemTagged(e, "Explosion",
@@ -93,7 +93,7 @@ void CartController::Awake() {
 }
 
 void CartController::FindTires() {
-    auto find = [this](const char* tag) { return Handle<>(engine().FindWithTag(tag)); };
+    auto find = [this](const char* tag) { return engine::Handle<>(engine().FindWithTag(tag)); };
     TireFrontLeft = find("RacingTireFrontLeft");
     TireFrontRight = find("RacingTireFrontRight");
     TireBackLeft = find("RacingTireBackLeft");
@@ -104,7 +104,7 @@ void CartController::FindWheelColliders() {
     auto find = [this](const char* name) {
         engine::GameObject* o =
             gameObject().FindChild(std::string("TireColliderTransform/") + name);
-        return Handle<engine::WheelCollider>(o ? o->GetComponent<engine::WheelCollider>()
+        return engine::Handle<engine::WheelCollider>(o ? o->GetComponent<engine::WheelCollider>()
                                                : nullptr);
     };
     TCFrontLeft = find("TCFrontLeft");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cart/ObjectHandle.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"
@@ -62,8 +62,8 @@ class CartController : public engine::Component {
     bool isReversing = false;
     bool leftSideButtonPressed = false;   // stop, go or boost is held
     bool rightSideButtonPressed = false;  // tilt left, tilt right or jump is held
-    Handle<> TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight;
-    Handle<engine::WheelCollider> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
+    engine::Handle<> TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight;
+    engine::Handle<engine::WheelCollider> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
     TimerController* timerController = nullptr;
     RaceController* raceController = nullptr;
     GameManager* GAMEMANAGER = nullptr;
@@ -116,7 +116,7 @@ class CartController : public engine::Component {
     float maxSlideParticleSizeMin = 2, maxSlideParticleSizeMax = 4.5f;
     std::string collisionParticlesTemplate;  // template names; their children are particle systems
     std::string slideParticlesTemplate;
-    std::vector<Handle<>> objectsToDestroy;  // made during the race; the reset destroys them
+    std::vector<engine::Handle<>> objectsToDestroy;  // made during the race; the reset destroys them
     float jumpTimer = 0;                     // seconds with no wheel down
 
     engine::Routine Explode();
@@ -184,8 +184,8 @@ class CartController : public engine::Component {
 
     engine::Rigidbody* rigidBody_ = nullptr;
     SFXController* sfx_ = nullptr;  // the one sound service, for the whole run
-    Handle<engine::ParticleSystem> durabilitySmoke_;
-    Handle<> slideParticles_;
+    engine::Handle<engine::ParticleSystem> durabilitySmoke_;
+    engine::Handle<> slideParticles_;
     bool isLandingTimerRunning_ = false;
     bool hasReachedFinishLine_ = false;
     // The controls outlive the cart (a new race builds a new one); their

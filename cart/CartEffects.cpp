@@ -48,8 +48,8 @@ void CartController::SetParticleColor() {
 
 void CartController::UpdateTireParticles() {
     const bool skid = CartRules::IsSkidding(GetCurrentSpeed(), isBraking, rigidBody_->velocity().z);
-    auto down = [](const Handle<engine::WheelCollider>& w) { return w && w->isGrounded(); };
-    auto rpm = [](const Handle<engine::WheelCollider>& w) { return w ? w->rpm() : 0.0f; };
+    auto down = [](const engine::Handle<engine::WheelCollider>& w) { return w && w->isGrounded(); };
+    auto rpm = [](const engine::Handle<engine::WheelCollider>& w) { return w ? w->rpm() : 0.0f; };
     const bool front =
         CartRules::AxleDusts(down(TCFrontLeft), down(TCFrontRight), rpm(TCFrontLeft), skid);
     const bool back =

@@ -92,7 +92,7 @@ void CartController::Scrape(const engine::Collision& collision) {
                 engine().Instantiate(slideParticlesTemplate, &gameObject());
             particles.transform().SetPosition({0, first.y, first.z});
             objectsToDestroy.emplace_back(&particles);
-            slideParticles_ = Handle<>(&particles);
+            slideParticles_ = engine::Handle<>(&particles);
         }
     } else {
         SFXController& sound = sfx();
@@ -160,9 +160,9 @@ engine::Routine CartController::Explode() {
     sfx().PlayExplosionEffect();
     isDestroyed = true;
 
-    const Handle<> tires[] = {TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight};
+    const engine::Handle<> tires[] = {TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight};
     engine::GameObject* holder = gameObject().parent() ? gameObject().parent()->parent() : nullptr;
-    for (const Handle<>& tire : tires) {
+    for (const engine::Handle<>& tire : tires) {
         if (tire) tire->SetParent(holder, true);
     }
     EnableExplosion();
@@ -178,7 +178,7 @@ engine::Routine CartController::Explode() {
         }
     }
     const float radius = TCFrontLeft ? TCFrontLeft->settings().radius : 0.4f;
-    for (const Handle<>& tire : tires) {
+    for (const engine::Handle<>& tire : tires) {
         if (!tire) continue;
         objectsToDestroy.push_back(tire);
         tire->AddComponent<engine::ConvexMeshCollider>(TireHull(*tire.get(), radius));
@@ -255,7 +255,7 @@ engine::Routine CartController::LandingTimer() {
 }
 
 void CartController::Steralize() {
-    for (const Handle<>& object : objectsToDestroy) {
+    for (const engine::Handle<>& object : objectsToDestroy) {
         if (object) engine().DestroyImmediate(*object.get());
     }
     objectsToDestroy.clear();

@@ -138,15 +138,22 @@ std::string GameManager::formatAmount(double amount) {
     return text;
 }
 
+engine::GameObject* GameManager::RacingHolder(const char* name, engine::Handle<>& cache) const {
+    if (!cache) cache = engine::Handle<>(engine().Find(name));
+    engine::GameObject* holder = cache.get();
+    return holder && holder->activeInHierarchy() ? holder : nullptr;
+}
+
 engine::GameObject* GameManager::GetRacingCartRoot() const {
-    engine::GameObject* holder = engine().Find("racing_cart_root");
+    engine::GameObject* holder = RacingHolder("racing_cart_root", racingCartHolder_);
     if (!holder) return nullptr;
     if (engine::GameObject* cart = holder->FindChild("cart_root")) return cart;
     return holder->FindChild("cart_root(Clone)");
 }
 
 engine::GameObject* GameManager::GetRacingChallengerCartRoot() const {
-    engine::GameObject* holder = engine().Find("racing_challenger_cart_root");
+    engine::GameObject* holder =
+        RacingHolder("racing_challenger_cart_root", racingChallengerCartHolder_);
     if (!holder) return nullptr;
     if (engine::GameObject* cart = holder->FindChild("challenger_cart_root")) return cart;
     return holder->FindChild("challenger_cart_root(Clone)");

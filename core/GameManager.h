@@ -8,6 +8,7 @@
 #include "core/Player.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/ObjectHandle.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Controller {
@@ -103,6 +104,10 @@ public:
 
     // One generator for the whole run (monologue names, virtual players).
     static std::mt19937& Random();
+private:
+    // The holder of a lane's cart, found once: the lookups run every step.
+    engine::GameObject* RacingHolder(const char* name, engine::Handle<>& cache) const;
+    mutable engine::Handle<> racingCartHolder_, racingChallengerCartHolder_;
 };
 
 }  // namespace Controller

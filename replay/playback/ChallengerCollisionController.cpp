@@ -47,7 +47,7 @@ engine::GameObject& ChallengerCollisionController::MakeParticles(const std::stri
     particles.transform().SetPosition(position);
     particles.transform().SetRotation(engine::Quaternion::Identity());
     CartController* cart = GAMEMANAGER ? GAMEMANAGER->GetCartController() : nullptr;
-    if (cart) cart->objectsToDestroy.push_back(Handle<>(&particles));
+    if (cart) cart->objectsToDestroy.push_back(engine::Handle<>(&particles));
     return particles;
 }
 
@@ -75,7 +75,7 @@ void ChallengerCollisionController::OnCollisionStay(const engine::Collision& col
         slideCollision->contacts = {};
         // Made in the player's plane (x = 0), as the player's cart makes its own.
         const engine::Vector3 first = collision.contacts.front().point;
-        slideParticleTransform = Handle<>(&MakeParticles(slideParticlesTemplate, {0, first.y, first.z}));
+        slideParticleTransform = engine::Handle<>(&MakeParticles(slideParticlesTemplate, {0, first.y, first.z}));
         return;
     }
     const engine::Vector3 last = collision.contacts.back().point;
@@ -105,7 +105,7 @@ void ChallengerCollisionController::DisableSlideParticles() {
                                     [](engine::ParticleSystem& p) { p.emission.enabled = false; });
     }
     slideCollision.reset();
-    slideParticleTransform = Handle<>();
+    slideParticleTransform = engine::Handle<>();
 }
 
 void ChallengerCollisionController::UpdateParticleLocation(engine::Vector3 position) {

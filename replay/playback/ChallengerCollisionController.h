@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cart/ObjectHandle.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
@@ -24,7 +24,7 @@ public:
     float minCollisionParticlesSize = 0.5f, maxCollisionParticlesSize = 4;  // m, start size range
     std::string collisionParticlesTemplate;  // impact particles; its children are particle systems
     std::string slideParticlesTemplate;      // slide particles, tagged "SlideParticle"
-    Handle<> slideParticleTransform;         // the current slide particle object
+    engine::Handle<> slideParticleTransform;         // the current slide particle object
     // Lower and upper bound of the slide particles' random start size, m,
     // each between its value at slide factor 0 and at factor 1.
     float minSlideParticleSizeMin = 0.75f, minSlideParticleSizeMax = 2;

@@ -53,12 +53,12 @@ engine::Rigidbody& BodyOf(engine::GameObject& object) {
 engine::Routine ReplayController::ExplodeChallenger() {
     SFXController::Instance(engine()).PlayChallengerExplosionEffect();
 
-    const Handle<> tires[] = {challengerFrontLeftWheel, challengerFrontRightWheel,
+    const engine::Handle<> tires[] = {challengerFrontLeftWheel, challengerFrontRightWheel,
                               challengerBackLeftWheel, challengerBackRightWheel};
     // The tires fly off on their own, at the scene level above the controllers.
     engine::GameObject* events = gameObject().parent();
     engine::GameObject* sceneLevel = events ? events->parent() : nullptr;
-    for (const Handle<>& tire : tires) {
+    for (const engine::Handle<>& tire : tires) {
         if (tire) tire->SetParent(sceneLevel, true);
     }
     EnableChallengerExplosion();
@@ -77,7 +77,7 @@ engine::Routine ReplayController::ExplodeChallenger() {
         }
     }
     CartController* cart = GAMEMANAGER ? GAMEMANAGER->GetCartController() : nullptr;
-    for (const Handle<>& tire : tires) {
+    for (const engine::Handle<>& tire : tires) {
         if (!tire) continue;
         if (cart) cart->objectsToDestroy.push_back(tire);
         float radius = 0.4f;
@@ -95,7 +95,7 @@ engine::Routine ReplayController::ExplodeChallenger() {
         body.SetUseGravity(true);
         body.SetVelocity(velocity);
     }
-    for (const Handle<>& tire : tires) {
+    for (const engine::Handle<>& tire : tires) {
         if (!tire) continue;
         engine::Rigidbody& body = BodyOf(*tire.get());
         body.SetMass(kTireMass);

@@ -73,7 +73,7 @@ void ReplayController::FixedUpdate() {
 void ReplayController::StartRecording() {
     recordingReplay.reset();
     if (!GAMEMANAGER || GAMEMANAGER->IsChallengingBoss) return;
-    auto tire = [&](const char* tag) { return Handle<>(engine().FindWithTag(tag)); };
+    auto tire = [&](const char* tag) { return engine::Handle<>(engine().FindWithTag(tag)); };
     recordingFrontLeftWheel = tire("RacingTireFrontLeft");
     recordingFrontRightWheel = tire("RacingTireFrontRight");
     recordingBackLeftWheel = tire("RacingTireBackLeft");
@@ -145,7 +145,7 @@ void ReplayController::StartReplay() {
     if (!challenge || !challenge->replay) return;
 
     challengerReplay = challenge->replay;
-    challenger_cart_root = Handle<>(root);
+    challenger_cart_root = engine::Handle<>(root);
     FindChallengerTires();
     frontTireParticlesActive = false;
     backTireParticlesActive = false;
@@ -255,15 +255,15 @@ void ReplayController::ShowSample(int f) {
 }
 
 void ReplayController::ResetChallengerCartRoot() {
-    challenger_cart_root = Handle<>(GAMEMANAGER->GetRacingChallengerCartRoot());
+    challenger_cart_root = engine::Handle<>(GAMEMANAGER->GetRacingChallengerCartRoot());
     FindChallengerTires();
 }
 
 void ReplayController::FindChallengerTires() {
-    auto find = [&](const char* tag, Handle<>& tire, Handle<ChallengerTire>& contact) {
+    auto find = [&](const char* tag, engine::Handle<>& tire, engine::Handle<ChallengerTire>& contact) {
         engine::GameObject* object = engine().FindWithTag(tag);
-        tire = Handle<>(object);
-        contact = Handle<ChallengerTire>(object ? object->GetComponent<ChallengerTire>() : nullptr);
+        tire = engine::Handle<>(object);
+        contact = engine::Handle<ChallengerTire>(object ? object->GetComponent<ChallengerTire>() : nullptr);
     };
     find("RacingChallengerTireFrontLeft", challengerFrontLeftWheel, TCFrontLeft);
     find("RacingChallengerTireFrontRight", challengerFrontRightWheel, TCFrontRight);

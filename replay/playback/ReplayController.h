@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "cart/ObjectHandle.h"
+#include "engine/ObjectHandle.h"
 #include "core/CatalogueRecords.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -46,7 +46,7 @@ public:
     std::vector<Replay::WheelPositionSample> recordingWheelPositions;
     float previousXRotation = 0;  // part of the controller's state; no operation reads it
     std::vector<Replay::WheelXRotationSample> recordingWheelXRotations;
-    Handle<> recordingFrontLeftWheel, recordingFrontRightWheel, recordingBackLeftWheel,
+    engine::Handle<> recordingFrontLeftWheel, recordingFrontRightWheel, recordingBackLeftWheel,
         recordingBackRightWheel;
     std::vector<float> recordingDurabilityConditions;
     std::vector<int> recordingBoostConditions;
@@ -57,11 +57,11 @@ public:
 
     // Playback.
     std::optional<Replay> challengerReplay;
-    Handle<> challenger_cart_root;  // "challenger_cart_root(Clone)"
-    Handle<> challengerFrontLeftWheel, challengerFrontRightWheel, challengerBackLeftWheel,
+    engine::Handle<> challenger_cart_root;  // "challenger_cart_root(Clone)"
+    engine::Handle<> challengerFrontLeftWheel, challengerFrontRightWheel, challengerBackLeftWheel,
         challengerBackRightWheel;
     // The ground contacts of those tires, for the tire dust.
-    Handle<ChallengerTire> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
+    engine::Handle<ChallengerTire> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
     bool frontTireParticlesActive = false;
     bool backTireParticlesActive = false;
     FloatArray2D challengerRootPositions;    // [n, 3], world, already in the challenger's lane

@@ -5,24 +5,24 @@
 
 #include "engine/Engine.h"
 
-namespace Controller {
+namespace engine {
 
 // Which watched objects are still alive. The engine tells it about every
 // object it frees, so a handle never reads freed memory.
-class ObjectLifetimes final : public engine::Subsystem {
+class ObjectLifetimes final : public Subsystem {
   public:
-    explicit ObjectLifetimes(engine::Engine&) {}
-    std::shared_ptr<const bool> Watch(engine::GameObject& object);
-    void OnObjectDestroyed(engine::GameObject& object) override;
+    explicit ObjectLifetimes(Engine&) {}
+    std::shared_ptr<const bool> Watch(GameObject& object);
+    void OnObjectDestroyed(GameObject& object) override;
 
   private:
-    std::unordered_map<const engine::GameObject*, std::shared_ptr<bool>> alive_;
+    std::unordered_map<const GameObject*, std::shared_ptr<bool>> alive_;
 };
 
 // A scene object kept across steps that another part of the game may
 // destroy (tires replaced by the race set-up, particles, a followed cart).
 // It reads as empty once the object is destroyed or queued for it.
-template <class T = engine::GameObject>
+template <class T = GameObject>
 class Handle {
   public:
     Handle() = default;
@@ -42,8 +42,8 @@ class Handle {
     bool Is(const T* other) const { return target_ == other && target_; }
 
   private:
-    static engine::GameObject& ObjectOf(T& t) {
-        if constexpr (std::is_same_v<T, engine::GameObject>) {
+    static GameObject& ObjectOf(T& t) {
+        if constexpr (std::is_same_v<T, GameObject>) {
             return t;
         } else {
             return t.gameObject();
@@ -54,4 +54,4 @@ class Handle {
     std::shared_ptr<const bool> alive_;
 };
 
-}  // namespace Controller
+}  // namespace engine
