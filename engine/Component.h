@@ -32,8 +32,9 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The defaults note that they do nothing, so the loop stops calling them.
+    virtual void FixedUpdate() { hasFixedUpdate_ = false; }
+    virtual void Update() { hasUpdate_ = false; }
     virtual void OnDestroy() {}
     // Runs after this step's component code; do not destroy the other
     // object immediately here (a deferred Destroy is fine).
@@ -69,6 +70,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable has run without a matching OnDisable
+    bool hasUpdate_ = true, hasFixedUpdate_ = true;
     std::vector<RoutineHandle> routines_;
 
     friend class GameObject;

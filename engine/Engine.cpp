@@ -53,15 +53,21 @@ void Engine::RunFrame(float frameSeconds) {
 
     time_.deltaTime = frameSeconds;
     RunPendingStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
         if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->Update();
     }
     RunRoutines();
     FlushDestroys();
     for (Subsystem* s : subsystemOrder_) s->FrameEnd();
     input_.EndFrame();
+    PruneComponentLists();
+}
+
+void Engine::PruneComponentLists() {
     std::erase(components_, nullptr);
+    std::erase_if(updaters_, [](Component* c) { return !c || !c->hasUpdate_; });
+    std::erase_if(fixedUpdaters_, [](Component* c) { return !c || !c->hasFixedUpdate_; });
 }
 
 void Engine::RunFixedStep() {
@@ -70,8 +76,8 @@ void Engine::RunFixedStep() {
     time_.inFixedStep = true;
     time_.deltaTime = Time::fixedDeltaTime;
     RunPendingStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+        Component* c = fixedUpdaters_[i];
         if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->FixedUpdate();
     }
     for (Subsystem* s : subsystemOrder_) s->PhysicsStep(Time::fixedDeltaTime);
@@ -113,8 +119,10 @@ void Engine::RunRoutines() {
 }
 
 void Engine::UnregisterComponent(Component& c) {
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
+    for (auto* list : {&components_, &updaters_, &fixedUpdaters_}) {
+        auto it = std::find(list->begin(), list->end(), &c);
+        if (it != list->end()) *it = nullptr;
+    }
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
 }
 

@@ -146,7 +146,14 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& survivors() const { return survivors_; }
 
 private:
-    void RegisterComponent(Component& c) { components_.push_back(&c); }
+    void RegisterComponent(Component& c) {
+        components_.push_back(&c);
+        updaters_.push_back(&c);
+        fixedUpdaters_.push_back(&c);
+    }
+    // Drops gone components, and those whose Update or FixedUpdate turned
+    // out to be the empty default, from the lists the loop walks.
+    void PruneComponentLists();
     void UnregisterComponent(Component& c);
     void RunPendingStarts();
     void RunFixedStep();
@@ -169,6 +176,8 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::unique_ptr<GameObject>> survivors_;
     std::vector<Component*> components_;  // creation order; nullptr once gone
+    // The same order, less the components known not to act each frame or step.
+    std::vector<Component*> updaters_, fixedUpdaters_;
     std::vector<Component*> pendingStarts_;  // live, not started yet; nullptr once gone
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<GameObject*> destroyQueue_;
