@@ -80,7 +80,8 @@ void AddRaceCommands(Driver& d) {
         for (const auto& track : gm.tracks) known = known || track->TrackID == trackId;
         if (!known) throw CommandError("no track \"" + trackId + "\"");
         if (a.words.size() == 2) {
-            Controller::Networking::Instance(d.engine()).SetChallenge(ReadChallengeFile(a.words[1]));
+            Controller::Networking::Instance(d.engine())
+                .SetChallenge(ReadChallengeFile(a.words[1]));
         }
         gm.SetCurrentTrackId(trackId);
         gm.SetCurrentPlayerChallengeWager(0);

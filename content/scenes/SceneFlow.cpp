@@ -1,6 +1,8 @@
 #include "content/scenes/SceneFlow.h"
 
 #include "audio/SFXController.h"
+#include "cart/CameraControllerGalaxy.h"
+#include "cart/CartController.h"
 #include "core/GameManager.h"
 #include "garage/ItemController.h"
 #include "garage/QuickStoreController.h"
@@ -49,6 +51,9 @@ void SceneFlow::TakeControllers(Controller::SceneLoader& loader, std::string_vie
     } else if (sceneName == "Racing") {
         loader.raceController = Take<Controller::RaceController>(e, "RacingEventSystem");
         loader.replayController = Take<Controller::ReplayController>(e, "RacingEventSystem");
+        loader.cameraController = Take<Controller::CameraControllerGalaxy>(e, "RacingMainCamera");
+        // The placeholder cart has no controller; each race's cart brings one.
+        loader.cartController = loader.GAMEMANAGER->GetCartController();
     }
 }
 

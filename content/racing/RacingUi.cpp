@@ -1,0 +1,171 @@
+#include "content/racing/RacingUi.h"
+
+#include "content/scenes/SceneKit.h"
+#include "engine/Scene.h"
+
+namespace content {
+
+namespace {
+const engine::Color kPanel{0.05f, 0.07f, 0.13f, 0.85f};
+const engine::Color kWarningRed{0.85f, 0.1f, 0.1f, 0.6f};
+const engine::Color kArrowLit{1.0f, 0.8f, 0.1f, 1};
+const engine::Color kArrowDim{0.4f, 0.4f, 0.45f, 0.6f};
+const engine::Color kDoubled{0.95f, 0.7f, 0.1f, 1};
+const engine::Color kPlain{0.2f, 0.25f, 0.35f, 1};
+const engine::Color kClaim{0.1f, 0.65f, 0.3f, 1};
+
+void BuildTimer(engine::GameObject& unpaused) {
+    engine::GameObject& timer =
+        MakePanel(unpaused, "Timer", {.anchorY = 0.94f, .width = 360, .height = 80}, kPanel);
+    timer.SetActive(false);  // shown by the countdown
+    MakeText(timer, "Minutes", "00", {.x = -110, .width = 90, .height = 70}, 56);
+    MakeText(timer, "FirstColon", ":", {.x = -55, .width = 20, .height = 70}, 56);
+    MakeText(timer, "Seconds", "00", {.width = 90, .height = 70}, 56);
+    MakeText(timer, "SecondColon", ":", {.x = 55, .width = 20, .height = 70}, 56);
+    MakeText(timer, "Milliseconds", "00", {.x = 110, .width = 90, .height = 70}, 56);
+
+    MakeText(unpaused, "Countdown", "3", {.anchorY = 0.6f, .width = 600, .height = 300}, 260)
+        .gameObject()
+        .SetActive(false);
+}
+
+// The forfeit button with the six drive controls the cart listens to.
+void BuildControls(engine::GameObject& unpaused) {
+    engine::GameObject& buttons = unpaused.AddChild("Buttons");
+    MakeButton(buttons, "ForfeitButton", "FORFEIT",
+               {.anchorX = 0.93f, .anchorY = 0.93f, .width = 200, .height = 80},
+               {0.7f, 0.15f, 0.15f, 1})
+        .gameObject()
+        .SetActive(false);
+    struct Control {
+        const char* name;
+        const char* label;
+        float anchorX, anchorY;
+    };
+    const Control controls[] = {
+        {"StopButton", "STOP", 0.07f, 0.12f},   {"GoButton", "GO", 0.18f, 0.12f},
+        {"BoostButton", "BOOST", 0.29f, 0.12f}, {"LeftButton", "<", 0.71f, 0.12f},
+        {"RightButton", ">", 0.82f, 0.12f},     {"JumpButton", "JUMP", 0.93f, 0.12f}};
+    for (const Control& c : controls) {
+        MakeButton(buttons, c.name, c.label,
+                   {.anchorX = c.anchorX, .anchorY = c.anchorY, .width = 180, .height = 160},
+                   {1, 1, 1, 0.25f})
+            .gameObject()
+            .AddComponent<engine::EventTrigger>();
+    }
+    engine::GameObject& icons = unpaused.AddChild("Icons");
+    MakePanel(icons, "ForfeitIcon", {.anchorX = 0.93f, .anchorY = 0.85f, .width = 60, .height = 60},
+              {0.7f, 0.15f, 0.15f, 1})
+        .SetActive(false);
+}
+
+void BuildWarnings(engine::GameObject& unpaused) {
+    engine::GameObject& fuel = unpaused.AddChild("FuelLevel");
+    MakeText(fuel, "Label", "FUEL",
+             {.anchorX = 0.5f, .anchorY = 0.2f, .x = -330, .width = 120, .height = 40}, 30);
+    MakeSlider(fuel, "Slider", {.anchorX = 0.5f, .anchorY = 0.2f, .width = 520, .height = 28});
+
+    engine::GameObject& warning =
+        MakePanel(unpaused, "ElevationWarning", {.anchorY = 0.75f, .width = 900, .height = 140});
+    MakePanel(warning, "Background", {.width = 900, .height = 140}, kWarningRed);
+    MakePanel(warning, "Icon", {.x = -380, .width = 90, .height = 90}, {1, 0.85f, 0.1f, 1});
+    MakeText(warning, "WarningText", "TOO HIGH! GET BACK DOWN",
+             {.x = 50, .width = 760, .height = 100}, 52);
+    warning.SetActive(false);
+
+    engine::GameObject& position =
+        MakePanel(unpaused, "PositionUI", {.anchorY = 0.84f, .width = 320, .height = 70}, kPanel);
+    MakeText(position, "Text", "0m", {.width = 180, .height = 60}, 44);
+    MakePanel(position, "BackArrow", {.x = -130, .width = 50, .height = 50}, kArrowDim);
+    MakePanel(position, "ForwardArrow", {.x = 130, .width = 50, .height = 50}, kArrowLit);
+}
+
+engine::GameObject& BuildRewardRow(engine::GameObject& result, const char* name, const char* label,
+                                   float y) {
+    engine::GameObject& row = MakePanel(result, name, {.y = y, .width = 760, .height = 90});
+    MakeText(row, "Label", label, {.x = -180, .width = 360, .height = 80}, 40).align =
+        engine::Text::Align::Left;
+    MakePanel(row, "AmountBackground", {.x = 200, .width = 300, .height = 80}, kPlain);
+    MakePanel(row, "AmountBackgroundDoubled", {.x = 200, .width = 300, .height = 80}, kDoubled)
+        .SetActive(false);
+    MakeText(row, "Amount", "0", {.x = 200, .width = 280, .height = 80}, 48);
+    return row;
+}
+
+void BuildResultPanel(engine::GameObject& raceOver) {
+    engine::GameObject& result =
+        MakePanel(raceOver, "ResultUI", {.width = 1000, .height = 820}, kPanel);
+    MakeText(result, "ResultText", "CONGRATULATIONS!", {.y = 330, .width = 900, .height = 110}, 80);
+    MakeText(result, "BossLossText", "THE BOSS WINS", {.y = 330, .width = 900, .height = 110}, 80)
+        .gameObject()
+        .SetActive(false);
+    MakeText(result, "RewardLabel", "REWARDS", {.y = 220, .width = 600, .height = 70}, 48);
+    BuildRewardRow(result, "CoinsReward", "CRYPTOCOINS", 110);
+    BuildRewardRow(result, "RibbonsReward", "RIBBONS", 0);
+    BuildRewardRow(result, "ReputationReward", "REPUTATION", -110);
+
+    const Rect claimPlace{.y = -280, .width = 420, .height = 100};
+    MakeButton(result, "ClaimAutoDoubledRewardsButton", "CLAIM", claimPlace, kClaim);
+    MakeButton(result, "ClaimBossRewardButton", "CLAIM", claimPlace, kClaim)
+        .gameObject()
+        .SetActive(false);
+    MakeButton(result, "ReturnToPlanetHubButton", "CONTINUE", claimPlace, kClaim)
+        .gameObject()
+        .SetActive(false);
+    MakeButton(result, "ClaimRewardButton", "CLAIM",
+               {.x = -230, .y = -280, .width = 400, .height = 100}, kClaim);
+    MakeButton(result, "DoubleRewardButton", "DOUBLE",
+               {.x = 230, .y = -280, .width = 400, .height = 100}, kDoubled);
+    // Authoring tools: make this race a boss challenge of the running game.
+    MakeButton(result, "SaveAsPlanetBossButton", "SAVE AS PLANET BOSS",
+               {.x = -250, .y = -380, .width = 460, .height = 60})
+        .gameObject()
+        .SetActive(false);
+    MakeButton(result, "SaveAsFinalBossButton", "SAVE AS FINAL BOSS",
+               {.x = 250, .y = -380, .width = 460, .height = 60})
+        .gameObject()
+        .SetActive(false);
+}
+
+void BuildRaceOver(engine::GameObject& canvas) {
+    engine::GameObject& raceOver = MakeFullPanel(canvas, "RaceOverUI");
+    BuildResultPanel(raceOver);
+
+    engine::GameObject& skip =
+        MakePanel(raceOver, "SkipWaitingUI", {.anchorY = 0.2f, .width = 400, .height = 110});
+    MakeButton(skip, "Button", "SKIP", {.width = 380, .height = 100});
+    skip.SetActive(false);
+    MakeText(raceOver, "AwaitingOpponent", "WAITING FOR OPPONENT...",
+             {.anchorY = 0.8f, .width = 1200, .height = 120}, 72)
+        .gameObject()
+        .SetActive(false);
+
+    engine::GameObject& buttons = raceOver.AddChild("Buttons");
+    MakeButton(buttons, "HubButton", "PLANET HUB",
+               {.anchorY = 0.07f, .x = -450, .width = 400, .height = 100});
+    MakeButton(buttons, "GarageButton", "GARAGE", {.anchorY = 0.07f, .width = 400, .height = 100});
+    MakeButton(buttons, "RaceLobbyButton", "NEXT RACE",
+               {.anchorY = 0.07f, .x = 450, .width = 400, .height = 100});
+}
+}  // namespace
+
+void BuildRacingCanvas(engine::Scene& scene) {
+    engine::GameObject& canvas = MakeCanvas(scene, "RacingCanvas");
+    engine::GameObject& unpaused = canvas.AddChild("UnpausedUI");
+    unpaused.SetTag("UnpausedUI");
+    BuildTimer(unpaused);
+    BuildControls(unpaused);
+    BuildWarnings(unpaused);
+    BuildRaceOver(canvas);
+
+    engine::GameObject& loading = MakeFullPanel(canvas, "LoadingScreen", {0.04f, 0.05f, 0.1f, 1});
+    engine::GameObject& background = MakeFullPanel(loading, "Background");
+    MakeText(background, "Title", "GET READY", {.anchorY = 0.6f, .width = 1200, .height = 200},
+             120);
+    MakeButton(background, "StartRaceButton", "START RACE",
+               {.anchorY = 0.3f, .width = 520, .height = 130}, kClaim)
+        .gameObject()
+        .SetActive(false);
+}
+
+}  // namespace content

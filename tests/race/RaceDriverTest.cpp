@@ -1,0 +1,256 @@
+// Whole races through the real gravcart-driver against a real
+// gravcart-server on loopback, read and pressed the way a player would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "tests/app/DriverProcess.h"
+#include "tests/race/ChallengeFiles.h"
+#include "tests/server/HttpClient.h"
+#include "tests/server/ServerProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitFields(const std::string& body) {
+    std::vector<std::string> fields(1);
+    for (char c : body) {
+        if (c == '~') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+constexpr const char* kStartButton = "RacingCanvas/LoadingScreen/Background/StartRaceButton";
+constexpr const char* kCountdown = "RacingCanvas/UnpausedUI/Countdown";
+constexpr const char* kForfeit = "RacingCanvas/UnpausedUI/Buttons/ForfeitButton";
+constexpr const char* kClaim = "RacingCanvas/RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton";
+constexpr const char* kExitButtons = "RacingCanvas/RaceOverUI/Buttons";
+constexpr const char* kSkip = "RacingCanvas/RaceOverUI/SkipWaitingUI/Button";
+
+class RaceThroughDriver : public ::testing::Test {
+  protected:
+    // The driver's own data folder, its settings pointing at the test's server.
+    RaceThroughDriver() : driver({}, server.BaseUrl()), folder(driver.dataDir()) {
+        driver.Ok("advance 1");
+    }
+
+    nlohmann::json Race() { return driver.Ok("race"); }
+    nlohmann::json Find(const std::string& path) { return driver.Ok("find " + path); }
+    std::string Text(const std::string& path) { return Find(path)["text"]; }
+    std::string Amount(const std::string& row) {
+        return Text("RacingCanvas/RaceOverUI/ResultUI/" + row + "/Amount");
+    }
+    nlohmann::json Profile() { return driver.Ok("profile")["profile"]; }
+
+    // Start button pressed 2 s after the set-up; runs to "GO".
+    void StartRace(const std::string& arguments) {
+        driver.Ok("start-race " + arguments);
+        driver.Ok("advance 2.05");
+        ASSERT_TRUE(Find(kStartButton)["active"]);
+        driver.Ok("click " + std::string(kStartButton));
+        AdvanceUntil([&] { return Race()["isTiming"].get<bool>(); }, 4);
+    }
+    // Game time in small strides until `done`, at most `seconds` of it.
+    template <class Done>
+    void AdvanceUntil(Done done, double seconds, double stride = 0.1) {
+        for (double t = 0; !done(); t += stride) {
+            ASSERT_LT(t, seconds) << "not reached in " << seconds << " s of game time";
+            driver.Ok("advance " + std::to_string(stride));
+        }
+    }
+    // The upload runs in wall time; the exit buttons come back when it ends.
+    void WaitForTheUpload() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Find(kExitButtons + std::string("/HubButton"))["interactable"].get<bool>()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the upload never ended";
+            driver.Ok("advance 0.05");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    // Claims the result; checks what it paid and that it cannot pay again.
+    void ClaimAndExpect(int ribbons, int reputation) {
+        nlohmann::json before = Profile();
+        driver.Ok("click " + std::string(kClaim));
+        nlohmann::json after = Profile();
+        EXPECT_EQ(after["coins"], before["coins"]);  // every race here has a wager of 0
+        EXPECT_EQ(after["ribbons"].get<int>(), before["ribbons"].get<int>() + ribbons);
+        EXPECT_EQ(after["planetReputations"][0].get<int>(),
+                  before["planetReputations"][0].get<int>() + reputation);
+        EXPECT_FALSE(driver.Send("click " + std::string(kClaim))["ok"]);
+        EXPECT_EQ(Profile()["ribbons"], after["ribbons"]);
+        EXPECT_TRUE(Find(kExitButtons)["active"]);
+    }
+    void ExpectLoss(const std::string& condition) {
+        nlohmann::json race = Race();
+        EXPECT_EQ(race["condition"], condition);
+        EXPECT_EQ(race["playerWin"], false);
+        EXPECT_EQ(Text("RacingCanvas/RaceOverUI/ResultUI/ResultText"), "RACE LOST");
+        // A wager of 0: the zero row of the losses.
+        EXPECT_EQ(Amount("CoinsReward"), "-0");
+        EXPECT_EQ(Amount("RibbonsReward"), "0");
+        EXPECT_EQ(Amount("ReputationReward"), "10");
+    }
+    // The bot drives until the cart is past `z`.
+    void DriveBeyond(float z) {
+        driver.Ok("bot on");
+        AdvanceUntil([&] { return Find("racing_cart_root/cart_root(Clone)")["position"][2] > z; },
+                     90, 0.5);
+        driver.Ok("bot off");
+    }
+
+    server_test::ServerProcess server;
+    DriverProcess driver;
+    fs::path folder;
+};
+
+TEST_F(RaceThroughDriver, AloneTheFinishWinsNoChallengerAndUploadsTheReplay) {
+    // Set-up: the start button shows after 2 s.
+    driver.Ok("start-race ICE1");
+    EXPECT_TRUE(Race()["isAwaitingStart"]);
+    driver.Ok("advance 1.9");
+    EXPECT_FALSE(Find(kStartButton)["active"]);
+    driver.Ok("advance 0.15");
+    ASSERT_TRUE(Find(kStartButton)["active"]);
+    driver.Ok("click " + std::string(kStartButton));
+
+    // Countdown, one frame at a time: "3", "2", "1", then "GO" in the step
+    // after the time left crossed 0, and the clock only in the step after.
+    std::vector<std::string> shown;
+    nlohmann::json crossing, previous = Race();
+    while (true) {
+        driver.Ok("advance 0.01");
+        nlohmann::json race = Race();
+        std::string text = Text(kCountdown);
+        if (shown.empty() || shown.back() != text) shown.push_back(text);
+        if (race["isTiming"]) {
+            crossing = previous;
+            EXPECT_EQ(race["elapsedTime"], 0.0);
+            break;
+        }
+        previous = race;
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "GO"}));
+    EXPECT_TRUE(crossing["isCountingDown"]);
+    EXPECT_LE(crossing["countDownTimer"].get<double>(), 0.0);
+    AdvanceUntil([&] { return Race()["elapsedTime"].get<double>() > 0; }, 0.1, 0.01);
+    EXPECT_NEAR(Race()["elapsedTime"].get<double>(), 0.02, 1e-6);
+
+    // The bot drives through the finish line.
+    driver.Ok("bot on");
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 120, 0.5);
+    driver.Ok("bot off");
+    nlohmann::json race = Race();
+    EXPECT_EQ(race["condition"], "NoChallenger");
+    EXPECT_EQ(race["playerWin"], true);
+    EXPECT_FALSE(race["isTiming"]);
+    EXPECT_EQ(Text("RacingCanvas/RaceOverUI/ResultUI/ResultText"), "CONGRATULATIONS!");
+    EXPECT_EQ(Amount("CoinsReward"), "0");
+    EXPECT_EQ(Amount("RibbonsReward"), "10");
+    EXPECT_EQ(Amount("ReputationReward"), "30");
+    EXPECT_FALSE(Find(kExitButtons)["active"]);
+    ClaimAndExpect(10, 30);
+
+    // The replay goes up 3.1 s after the finish; the exit buttons wait for it.
+    EXPECT_FALSE(Find(kExitButtons + std::string("/HubButton"))["interactable"]);
+    WaitForTheUpload();
+    server_test::HttpResult stored =
+        server_test::Get(server.BaseUrl() + "/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=1");
+    ASSERT_EQ(stored.status, 200) << stored.body;
+    std::vector<std::string> fields = SplitFields(stored.body);
+    ASSERT_EQ(fields.size(), 19u);
+    EXPECT_EQ(fields[1], "0");  // the default cart's levels
+    EXPECT_EQ(fields[5], "MainBodyStandard");
+    EXPECT_EQ(fields[17], "False");
+    EXPECT_EQ(fields[18], Profile()["username"]);
+    EXPECT_NEAR(std::stod(fields[16]), race["elapsedTime"].get<double>(), 1e-3);
+    // 3 s of countdown, the race and 3 s past the line, one sample a step.
+    size_t samples = Replay::ConvertStringToBoolArray(fields[15]).size();
+    EXPECT_NEAR(static_cast<double>(samples), (race["elapsedTime"].get<double>() + 6) * 50, 5);
+
+    driver.Ok("click " + std::string(kExitButtons) + "/HubButton");
+    EXPECT_EQ(driver.Ok("scene")["scene"], "PlanetHub");
+}
+
+TEST_F(RaceThroughDriver, AForfeitAgainstAChallengerLosesByForfeit) {
+    ChallengeFile challenge(folder / "challenger.xml", {.speed = 10, .seconds = 60});
+    StartRace("ICE1 " + challenge.path.string());
+    EXPECT_TRUE(Race()["isPlaying"]);
+    driver.Ok("advance 10.1");
+    ASSERT_TRUE(Find(kForfeit)["active"]);
+    driver.Ok("click " + std::string(kForfeit));
+    EXPECT_TRUE(Race()["forfeitedRace"]);
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 1);
+    ExpectLoss("Forfeit");
+    ClaimAndExpect(0, 10);
+    WaitForTheUpload();
+}
+
+TEST_F(RaceThroughDriver, TheTimeLimitEndsAStandingRaceAsAForfeit) {
+    ChallengeFile challenge(folder / "challenger.xml", {.speed = 10, .seconds = 60});
+    StartRace("ICE1 " + challenge.path.string());
+    driver.Ok("advance 179.8");
+    EXPECT_TRUE(Race()["isTiming"]);
+    EXPECT_TRUE(Race()["condition"].is_null());
+    AdvanceUntil([&] { return Race()["overTimeLimit"].get<bool>(); }, 0.5, 0.05);
+    EXPECT_FALSE(Race()["isTiming"]);
+    ExpectLoss("Forfeit");
+    ClaimAndExpect(0, 10);
+}
+
+// A cart blown up near the finish (a forfeit there is no forfeit) with a
+// slow challenger still far behind: the race waits for the challenger.
+class WaitForTheOpponent : public RaceThroughDriver {
+  protected:
+    void SetUp() override {
+        challenge.emplace(folder / "challenger.xml", ChallengeSettings{.speed = 6, .seconds = 200});
+        StartRace("ICE1 " + challenge->path.string());
+        DriveBeyond(505);
+        ASSERT_TRUE(Find(kForfeit)["active"]);
+        driver.Ok("click " + std::string(kForfeit));
+        nlohmann::json race = Race();
+        EXPECT_FALSE(race["forfeitedRace"]);
+        EXPECT_FALSE(race["isTiming"]);
+        // The wreck lingers 3 s, then the race waits without a result.
+        driver.Ok("advance 3.2");
+        race = Race();
+        ASSERT_TRUE(race["awaitingOpponentResults"]);
+        EXPECT_TRUE(race["condition"].is_null());
+        EXPECT_TRUE(Find("RacingCanvas/RaceOverUI/AwaitingOpponent")["active"]);
+        EXPECT_TRUE(Find(kSkip)["active"]);
+        EXPECT_FALSE(Find("RacingCanvas/RaceOverUI/ResultUI")["active"]);
+    }
+    std::optional<ChallengeFile> challenge;
+};
+
+TEST_F(WaitForTheOpponent, EndsAsALossByDistanceWhenTheChallengerPassesTheWreck) {
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 120, 0.5);
+    nlohmann::json race = Race();
+    EXPECT_FALSE(race["awaitingOpponentResults"]);
+    EXPECT_TRUE(race["isPlaying"]);  // the challenger drives on
+    EXPECT_FALSE(Find(kSkip)["active"]);
+    EXPECT_FALSE(Find("RacingCanvas/RaceOverUI/AwaitingOpponent")["active"]);
+    ExpectLoss("Distance");
+    ClaimAndExpect(0, 10);
+}
+
+TEST_F(WaitForTheOpponent, TheSkipButtonEndsItAsALossByDistanceInTheNextStep) {
+    driver.Ok("click " + std::string(kSkip));
+    EXPECT_TRUE(Race()["playerSkippedWaiting"]);
+    EXPECT_FALSE(Find(kSkip)["active"]);
+    driver.Ok("advance 0.05");
+    nlohmann::json race = Race();
+    EXPECT_FALSE(race["playerSkippedWaiting"]);
+    EXPECT_FALSE(race["awaitingOpponentResults"]);
+    ExpectLoss("Distance");
+    ClaimAndExpect(0, 10);
+}
+
+}  // namespace

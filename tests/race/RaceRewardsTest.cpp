@@ -1,0 +1,90 @@
+#include "core/SaveSystem.h"
+#include "tests/race/RaceFixture.h"
+
+namespace {
+
+// The result panel of ordinary races, decided directly as the finish would.
+class RaceRewards : public RaceFixture {
+  protected:
+    std::string Amount(const std::string& row) {
+        return TextOf("RaceOverUI/ResultUI/" + row + "/Amount");
+    }
+    bool Shown(const std::string& path) { return Ui("RaceOverUI/" + path).activeInHierarchy(); }
+    int IceReputation() { return player().planetReputations[0]; }
+};
+
+TEST_F(RaceRewards, AWinShowsDoubledAmountsAndTheClaimPaysThemOnce) {
+    SetUpRace("ICE1", nullptr, 1000);
+    double coins = player().coins;
+    int ribbons = player().ribbons;
+
+    race().SetWinRewards("Straight");
+    EXPECT_EQ(TextOf("RaceOverUI/ResultUI/ResultText"), "CONGRATULATIONS!");
+    EXPECT_EQ(TextOf("RaceOverUI/ResultUI/RewardLabel"), "REWARDS");
+    EXPECT_EQ(Amount("CoinsReward"), "2000");
+    EXPECT_EQ(Amount("RibbonsReward"), "50");
+    EXPECT_EQ(Amount("ReputationReward"), "60");
+    for (const char* row : {"CoinsReward", "RibbonsReward", "ReputationReward"}) {
+        EXPECT_TRUE(Shown(std::string("ResultUI/") + row + "/AmountBackgroundDoubled")) << row;
+        EXPECT_FALSE(Shown(std::string("ResultUI/") + row + "/AmountBackground")) << row;
+    }
+    EXPECT_FALSE(Ui("UnpausedUI").activeSelf());
+    EXPECT_FALSE(Shown("ResultUI/ClaimRewardButton"));
+    EXPECT_FALSE(Shown("ResultUI/DoubleRewardButton"));
+    EXPECT_FALSE(Shown("Buttons"));  // the exit buttons wait for the claim
+
+    EXPECT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    EXPECT_EQ(player().coins, coins + 2000);
+    EXPECT_EQ(player().ribbons, ribbons + 50);
+    EXPECT_EQ(IceReputation(), 60);
+    EXPECT_TRUE(Shown("Buttons"));
+    // The claim has hidden itself: it cannot pay twice.
+    EXPECT_FALSE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    EXPECT_EQ(player().coins, coins + 2000);
+}
+
+TEST_F(RaceRewards, ALossShowsTheLostWagerAndPaysNoCoins) {
+    SetUpRace("ICE1", nullptr, 500);
+    double coins = player().coins;
+    int ribbons = player().ribbons;
+
+    race().SetLossRewards("Distance");
+    EXPECT_EQ(TextOf("RaceOverUI/ResultUI/ResultText"), "RACE LOST");
+    EXPECT_EQ(TextOf("RaceOverUI/ResultUI/RewardLabel"), "RESULTS");
+    EXPECT_EQ(Amount("CoinsReward"), "-500");
+    EXPECT_TRUE(Shown("ResultUI/CoinsReward/AmountBackground"));  // the coins row stays plain
+    EXPECT_EQ(Amount("RibbonsReward"), "20");
+    EXPECT_EQ(Amount("ReputationReward"), "10");
+
+    EXPECT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    EXPECT_EQ(player().coins, coins);
+    EXPECT_EQ(player().ribbons, ribbons + 20);
+    EXPECT_EQ(IceReputation(), 10);
+}
+
+TEST_F(RaceRewards, TheSecondRacesClaimPaysOnlyItsOwnAmounts) {
+    SetUpRace("ICE1", nullptr, 1000);
+    race().SetWinRewards("Straight");
+    ASSERT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    double coins = player().coins;
+    int ribbons = player().ribbons;
+    int reputation = IceReputation();
+
+    SetUpRace("ICE2", nullptr, 0);
+    race().SetLossRewards("Forfeit");
+    ASSERT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    EXPECT_EQ(player().coins, coins);
+    EXPECT_EQ(player().ribbons, ribbons);
+    EXPECT_EQ(IceReputation(), reputation + 10);
+}
+
+TEST_F(RaceRewards, TheClaimIsSavedInTheProfileFile) {
+    SetUpRace("ICE1");
+    race().SetWinRewards("NoChallenger");
+    ASSERT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
+    Controller::PlayerRef saved = Controller::SaveSystem::LoadPlayerData();
+    EXPECT_EQ(saved->ribbons, player().ribbons);
+    EXPECT_EQ(saved->planetReputations[0], 30);
+}
+
+}  // namespace
