@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "engine/Log.h"
 
@@ -25,10 +24,13 @@ std::string Trim(std::string_view s) {
 Settings Settings::Load(const std::filesystem::path& file) {
     Settings settings;
     settings.file_ = file;
-    std::vector<std::string> lines;
-    if (std::ifstream in(file); in) {
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
+    std::string text;
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::stringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
             std::string trimmed = Trim(line);
             if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
             size_t eq = trimmed.find('=');
@@ -47,7 +49,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
     }
     if (!added.str().empty()) {
         std::ofstream out(file, std::ios::app);
-        if (!lines.empty() && !lines.back().empty()) out << '\n';
+        if (!text.empty() && text.back() != '\n') out << '\n';
         out << added.str();
         if (!out) Log::Error("cannot write " + file.string());
     }

@@ -1,7 +1,6 @@
 #include "engine/window/ParticleRenderer.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "engine/Engine.h"
 #include "engine/effects/ParticleSystem.h"
@@ -39,26 +38,9 @@ void main() {
 )";
 }  // namespace
 
-ParticleRenderer::ParticleRenderer() : program_(kVertexShader, kFragmentShader) {
+ParticleRenderer::ParticleRenderer()
+    : program_(kVertexShader, kFragmentShader), stream_({3, 2, 4}) {
     viewProjection_ = program_.Uniform("uViewProjection");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glBindVertexArray(0);
-}
-
-ParticleRenderer::~ParticleRenderer() {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
 }
 
 void ParticleRenderer::AddSystem(const ParticleSystem& system, Vector3 right, Vector3 up) {
@@ -127,12 +109,9 @@ void ParticleRenderer::Draw(const Engine& engine, const Camera& camera,
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    glBindVertexArray(0);
+    stream_.Bind();
+    stream_.DrawTriangles(vertices_);
+    GlVertexStream::Unbind();
     glDepthMask(GL_TRUE);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/Matrix4.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/GlVertexStream.h"
 
 namespace engine {
 
@@ -21,14 +22,13 @@ class ParticleTrail;
 class ParticleRenderer {
   public:
     ParticleRenderer();
-    ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
     void Draw(const Engine& engine, const Camera& camera, const Matrix4& viewProjection);
 
   private:
-    struct Vertex {
+    struct Vertex {  // as the stream's attributes: position, uv, colour
         float x, y, z, u, v, r, g, b, a;
     };
     void AddSystem(const ParticleSystem& system, Vector3 right, Vector3 up);
@@ -36,7 +36,7 @@ class ParticleRenderer {
 
     GlProgram program_;
     GLint viewProjection_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
+    GlVertexStream stream_;
     std::vector<Vertex> vertices_;  // reused every frame
 };
 

@@ -53,21 +53,8 @@ Color ButtonTint(Color c, const Button& b, float alpha) {
 bool IsOn(const Component* c) { return c && c->enabled(); }
 }  // namespace
 
-UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader) {
+UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader), stream_({2, 2, 4}) {
     screenUniform_ = program_.Uniform("uScreen");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glBindVertexArray(0);
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -78,8 +65,6 @@ UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader) {
 
 UiRenderer::~UiRenderer() {
     glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
 }
 
 void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
@@ -99,9 +84,7 @@ void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
 void UiRenderer::Flush() {
     if (vertices_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    stream_.DrawTriangles(vertices_);
     vertices_.clear();
 }
 
@@ -171,14 +154,13 @@ void UiRenderer::Draw(const UiLayout& layout, int width, int height, double seco
     glUseProgram(program_.id());
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    stream_.Bind();
     batchTexture_ = white_;
     for (const UiElement& e : layout.elements()) {
         if (e.alpha > 0) DrawElement(e, seconds);
     }
     Flush();
-    glBindVertexArray(0);
+    GlVertexStream::Unbind();
     texts_.EndFrame();
 }
 

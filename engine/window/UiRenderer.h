@@ -7,6 +7,7 @@
 
 #include "engine/render/UiLayout.h"
 #include "engine/window/GlProgram.h"
+#include "engine/window/GlVertexStream.h"
 #include "engine/window/TextCache.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class UiRenderer {
     TextCache& texts() { return texts_; }
 
   private:
-    struct Vertex {
+    struct Vertex {  // as the stream's attributes: position, uv, colour
         float x, y, u, v, r, g, b, a;
     };
 
@@ -40,7 +41,8 @@ class UiRenderer {
 
     GlProgram program_;
     GLint screenUniform_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
+    GlVertexStream stream_;
+    GLuint white_ = 0;
     GLuint batchTexture_ = 0;
     std::vector<Vertex> vertices_;  // reused every frame
     TextCache texts_;

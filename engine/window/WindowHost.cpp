@@ -43,6 +43,7 @@ struct WindowHost::State {
     std::unique_ptr<SceneRenderer> scene;
     std::unique_ptr<UiRenderer> interface;
     bool isQuitting = false, isPaused = false;
+    bool isPaced = true;
     std::optional<Clock::time_point> lastFrame;
     Clock::time_point nextFrame;
     Clock::time_point started = Clock::now();
@@ -90,7 +91,7 @@ struct WindowHost::State {
     // late frame moves the beat instead of rushing the next ones.
     void Pace() {
         int fps = engine.targetFrameRate();
-        if (fps <= 0) return;
+        if (!isPaced || fps <= 0) return;
         auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextFrame += period;
@@ -130,6 +131,7 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     s.scene = std::make_unique<SceneRenderer>();
     s.interface = std::make_unique<UiRenderer>();
     if (settings.hasSound) s.audio = &engine.GetSubsystem<AudioOutput>();
+    s.isPaced = settings.isPaced;
     s.nextFrame = Clock::now();
 }
 

@@ -16,6 +16,9 @@ struct WindowSettings {
     bool isFullScreen = false;
     // Plays sound (falling back to silence when no device opens).
     bool hasSound = true;
+    // Holds the engine's target frame rate. Off, frames run back to back:
+    // for measuring how fast they can go.
+    bool isPaced = true;
 };
 
 // How long the last frame took, milliseconds.
@@ -35,7 +38,8 @@ struct FrameImage {
 // window events (keys to engine.input(), mouse and touch to the UI, focus
 // to pause and resume, close to quit), then engine.RunFrame with the wall
 // clock's frame time, then the scene and the UI drawn and shown, then a
-// wait that holds the engine's target frame rate (vsync off).
+// wait that holds the engine's target frame rate (vsync off; no wait
+// without WindowSettings::isPaced).
 //
 // Works with SDL_VIDEODRIVER=offscreen (no X server; screenshots, tests).
 // Throws std::runtime_error when no window or OpenGL 3.3 context can be made.

@@ -56,6 +56,23 @@ TEST(Settings, KeysAlreadyThereAreKeptAndOnlyMissingOnesAdded) {
     EXPECT_NE(text.find("ads_game_id = "), std::string::npos);
 }
 
+TEST(Settings, AddedKeysFollowTheLastLineWithoutABlankOneAndEndTheirOwn) {
+    TempFolder dir;
+    struct Case {
+        const char* existing;
+        const char* expected;
+    } cases[] = {
+        {"challenge_server_url = x\n", "challenge_server_url = x\nads_game_id = gravcart-test\n"},
+        {"challenge_server_url = x", "challenge_server_url = x\nads_game_id = gravcart-test\n"},
+    };
+    for (const Case& c : cases) {
+        fs::path file = dir.path() / "settings.ini";
+        std::ofstream(file) << c.existing;
+        engine::Settings::Load(file);
+        EXPECT_EQ(ReadAll(file), c.expected) << c.existing;
+    }
+}
+
 class Services : public EngineFixture {};
 
 TEST_F(Services, SilentAudioSourceKeepsTimeAndEnds) {
