@@ -49,10 +49,12 @@ GameManager::GameManager(const Catalogue& catalogue)
       MainBodyMaterials(catalogue.MainBodyMaterials),
       SecondaryBodyMaterials(catalogue.SecondaryBodyMaterials),
       RimMaterials(catalogue.RimMaterials),
-      planetParticleColors(catalogue.planetParticleColors),
-      materialLooks(catalogue.materialLooks) {
+      materialLooks(catalogue.materialLooks),
+      planetParticleColors(catalogue.planetParticleColors) {
     auto make = [](const char* name) {
-        return std::make_shared<engine::Material>(engine::Material{.name = name});
+        auto material = std::make_shared<engine::Material>();
+        material->name = name;
+        return material;
     };
     PlayerMainBodyMaterial = make("PlayerMainBody");
     PlayerSecondaryBodyMaterial = make("PlayerSecondaryBody");

@@ -63,9 +63,7 @@ UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader), stream_({2,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-UiRenderer::~UiRenderer() {
-    glDeleteTextures(1, &white_);
-}
+UiRenderer::~UiRenderer() { glDeleteTextures(1, &white_); }
 
 void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
