@@ -1,12 +1,10 @@
 // The cart's impacts: hits and scrapes against the track, the scrape timer,
 // the explosion, the durability smoke, the landing sound and the reset.
-#include <cmath>
-#include <numbers>
-
 #include "audio/SFXController.h"
 #include "cart/CartController.h"
 #include "cart/CartParticles.h"
 #include "cart/CartRules.h"
+#include "cart/CartWreck.h"
 #include "engine/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Collision.h"
@@ -22,23 +20,6 @@ constexpr float kScrapeSecondsToExplode = 3;
 
 bool IsTrack(const engine::Collision& c) {
     return c.gameObject && c.gameObject->CompareTag("Track");
-}
-
-// A wheel-sized cylinder on the x axis in the tire's own units, for the
-// hull a thrown-off tire collides with.
-std::vector<engine::Vector3> TireHull(const engine::GameObject& tire, float radius) {
-    const engine::Vector3 scale = tire.transform().localScale();
-    constexpr int kSides = 12;
-    constexpr float kWidth = 0.3f;
-    std::vector<engine::Vector3> points;
-    for (int i = 0; i < kSides; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSides;
-        for (float side : {-0.5f, 0.5f}) {
-            points.push_back({side * kWidth / scale.x, radius * std::cos(a) / scale.y,
-                              radius * std::sin(a) / scale.z});
-        }
-    }
-    return points;
 }
 }  // namespace
 
@@ -170,18 +151,12 @@ engine::Routine CartController::Explode() {
     destroyedPosition = transform().position();
     rigidBody_->SetConstraints(engine::RigidbodyConstraints::None);
 
-    for (const auto& component : gameObject().components()) {
-        if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) box->SetEnabled(false);
-        // The capsules that were off make the wreck's shape; those that were on go.
-        if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(component.get())) {
-            capsule->SetEnabled(!capsule->enabled());
-        }
-    }
+    CartWreck::SwitchToWreckColliders(gameObject());
     const float radius = TCFrontLeft ? TCFrontLeft->settings().radius : 0.4f;
     for (const engine::Handle<>& tire : tires) {
         if (!tire) continue;
         objectsToDestroy.push_back(tire);
-        tire->AddComponent<engine::ConvexMeshCollider>(TireHull(*tire.get(), radius));
+        tire->AddComponent<engine::ConvexMeshCollider>(CartWreck::TireHull(*tire.get(), radius));
         auto& body = tire->AddComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = 400});
         body.SetVelocity(rigidBody_->velocity());
     }
@@ -192,20 +167,11 @@ engine::Routine CartController::Explode() {
     for (engine::WheelCollider* wheel : wheels()) {
         if (wheel) wheel->SetEnabled(false);
     }
-    struct Push {
-        engine::Vector3 torque, force;
-    };
-    const Push pushes[] = {
-        {{-200000, 200000, 200000}, {-20000, -20000, 20000}},
-        {{-200000, -200000, -200000}, {20000, -20000, 20000}},
-        {{200000, -200000, 200000}, {-20000, -20000, -20000}},
-        {{200000, 200000, -200000}, {20000, -20000, -20000}},
-    };
     for (int i = 0; i < 4; ++i) {
         if (!tires[i]) continue;
         if (auto* body = tires[i]->GetComponent<engine::Rigidbody>()) {
-            body->AddTorque(pushes[i].torque);
-            body->AddForce(pushes[i].force);
+            body->AddTorque(CartWreck::kTirePushes[i].torque);
+            body->AddForce(CartWreck::kTirePushes[i].force);
         }
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/TakeOwned.h"
+
 namespace engine {
 
 namespace {
@@ -264,15 +266,9 @@ void Engine::AdoptSurvivor(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Engine::ReleaseSurvivor(GameObject& object) {
-    for (auto it = survivors_.begin(); it != survivors_.end(); ++it) {
-        if (it->get() == &object) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            survivors_.erase(it);
-            owned->survives_ = false;
-            return owned;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<GameObject> owned = TakeOwned(survivors_, object);
+    if (owned) owned->survives_ = false;
+    return owned;
 }
 
 std::vector<GameObject*> Engine::Roots() const {

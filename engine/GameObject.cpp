@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/TakeOwned.h"
 
 namespace engine {
 
@@ -67,15 +68,9 @@ GameObject& GameObject::AddChild(std::string name) {
 }
 
 std::unique_ptr<GameObject> GameObject::Release(GameObject& child) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() == &child) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            children_.erase(it);
-            owned->parent_ = nullptr;
-            return owned;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<GameObject> owned = TakeOwned(children_, child);
+    if (owned) owned->parent_ = nullptr;
+    return owned;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {

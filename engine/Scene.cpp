@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/GameObject.h"
+#include "engine/TakeOwned.h"
 
 namespace engine {
 
@@ -16,15 +17,9 @@ void Scene::SetRootsActive(bool active) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& root) {
-    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
-        if (it->get() == &root) {
-            std::unique_ptr<GameObject> owned = std::move(*it);
-            roots_.erase(it);
-            owned->scene_ = nullptr;
-            return owned;
-        }
-    }
-    return nullptr;
+    std::unique_ptr<GameObject> owned = TakeOwned(roots_, root);
+    if (owned) owned->scene_ = nullptr;
+    return owned;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> root) {

@@ -30,6 +30,25 @@ Receivers ReceiversOf(const Collider& collider) {
     }
     return r;
 }
+
+// Calls `tell` on every active and enabled component of the objects told
+// about `self`'s side of the contact. Stops, and says so by returning false,
+// as soon as a call has destroyed either collider of the contact.
+template <class Tell>
+bool TellComponents(const PhysicsWorld& world, const ContactReport& report, const Collider& self,
+                    Tell tell) {
+    Receivers receivers = ReceiversOf(self);
+    for (int r = 0; r < receivers.count; ++r) {
+        GameObject& object = *receivers.objects[r];
+        for (size_t i = 0; i < object.components().size(); ++i) {
+            Component& c = *object.components()[i];
+            if (!c.isActiveAndEnabled()) continue;
+            tell(c);
+            if (!world.FindCollider(report.a) || !world.FindCollider(report.b)) return false;
+        }
+    }
+    return true;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
@@ -74,21 +93,13 @@ void PhysicsWorld::Deliver(const ContactReport& report) {
         return;
     }
     auto tell = [&](Collider& self, Collider& other) {
-        Receivers receivers = ReceiversOf(self);
-        for (int r = 0; r < receivers.count; ++r) {
-            GameObject& object = *receivers.objects[r];
-            for (size_t i = 0; i < object.components().size(); ++i) {
-                Component& c = *object.components()[i];
-                if (!c.isActiveAndEnabled()) continue;
-                if (report.phase == ContactPhase::Begin) {
-                    c.OnTriggerEnter(other);
-                } else {
-                    c.OnTriggerExit(other);
-                }
-                if (!FindCollider(report.a) || !FindCollider(report.b)) return false;
+        return TellComponents(*this, report, self, [&](Component& c) {
+            if (report.phase == ContactPhase::Begin) {
+                c.OnTriggerEnter(other);
+            } else {
+                c.OnTriggerExit(other);
             }
-        }
-        return true;
+        });
     };
     if (tell(*a, *b)) tell(*b, *a);
 }
@@ -114,26 +125,19 @@ void PhysicsWorld::DeliverCollision(const ContactReport& report, bool toA) {
     collision.relativeVelocity = ToEngine(report.relativeVelocity * sign);
     collision.contacts = contacts_;
 
-    Receivers receivers = ReceiversOf(self);
-    for (int r = 0; r < receivers.count; ++r) {
-        GameObject& object = *receivers.objects[r];
-        for (size_t i = 0; i < object.components().size(); ++i) {
-            Component& c = *object.components()[i];
-            if (!c.isActiveAndEnabled()) continue;
-            switch (report.phase) {
-                case ContactPhase::Begin:
-                    c.OnCollisionEnter(collision);
-                    break;
-                case ContactPhase::Stay:
-                    c.OnCollisionStay(collision);
-                    break;
-                case ContactPhase::End:
-                    c.OnCollisionExit(collision);
-                    break;
-            }
-            if (!FindCollider(report.a) || !FindCollider(report.b)) return;
+    TellComponents(*this, report, self, [&](Component& c) {
+        switch (report.phase) {
+            case ContactPhase::Begin:
+                c.OnCollisionEnter(collision);
+                break;
+            case ContactPhase::Stay:
+                c.OnCollisionStay(collision);
+                break;
+            case ContactPhase::End:
+                c.OnCollisionExit(collision);
+                break;
         }
-    }
+    });
 }
 
 uint32_t PhysicsWorld::Register(Collider& collider) {

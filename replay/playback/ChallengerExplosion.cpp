@@ -1,10 +1,8 @@
 // The end of a replay whose cart exploded: the challenger's cart blows up
 // the way the player's does, with the same pushes on the thrown-off tires.
-#include <cmath>
-#include <numbers>
-
 #include "audio/SFXController.h"
 #include "cart/CartController.h"
+#include "cart/CartWreck.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/physics/Colliders.h"
@@ -16,33 +14,6 @@ namespace Controller {
 namespace {
 constexpr float kRootMass = 1500;  // kg
 constexpr float kTireMass = 400;   // kg
-
-struct TirePush {
-    engine::Vector3 torque, force;
-};
-// Front-left, front-right, back-left, back-right: the player's cart explosion uses the same.
-constexpr TirePush kTirePushes[] = {
-    {{-200000, 200000, 200000}, {-20000, -20000, 20000}},
-    {{-200000, -200000, -200000}, {20000, -20000, 20000}},
-    {{200000, -200000, 200000}, {-20000, -20000, -20000}},
-    {{200000, 200000, -200000}, {20000, -20000, -20000}},
-};
-
-// A wheel-sized cylinder on the x axis, in the tire's own units.
-std::vector<engine::Vector3> TireHull(const engine::GameObject& tire, float radius) {
-    const engine::Vector3 scale = tire.transform().localScale();
-    constexpr int kSides = 12;
-    constexpr float kWidth = 0.3f;  // m
-    std::vector<engine::Vector3> points;
-    for (int i = 0; i < kSides; ++i) {
-        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSides;
-        for (float side : {-0.5f, 0.5f}) {
-            points.push_back({side * kWidth / scale.x, radius * std::cos(a) / scale.y,
-                              radius * std::sin(a) / scale.z});
-        }
-    }
-    return points;
-}
 
 engine::Rigidbody& BodyOf(engine::GameObject& object) {
     if (auto* body = object.GetComponent<engine::Rigidbody>()) return *body;
@@ -67,15 +38,7 @@ engine::Routine ReplayController::ExplodeChallenger() {
     DisableFrontTireParticles();
 
     engine::GameObject* root = challenger_cart_root.get();
-    if (root) {
-        for (const auto& component : root->components()) {
-            if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) box->SetEnabled(false);
-            // The capsules that were off make the wreck's shape; those that were on go.
-            if (auto* capsule = dynamic_cast<engine::CapsuleCollider*>(component.get())) {
-                capsule->SetEnabled(!capsule->enabled());
-            }
-        }
-    }
+    if (root) CartWreck::SwitchToWreckColliders(*root);
     CartController* cart = GAMEMANAGER ? GAMEMANAGER->GetCartController() : nullptr;
     for (const engine::Handle<>& tire : tires) {
         if (!tire) continue;
@@ -85,7 +48,7 @@ engine::Routine ReplayController::ExplodeChallenger() {
             radius = sphere->radius();
             sphere->SetEnabled(false);
         }
-        tire->AddComponent<engine::ConvexMeshCollider>(TireHull(*tire.get(), radius));
+        tire->AddComponent<engine::ConvexMeshCollider>(CartWreck::TireHull(*tire.get(), radius));
     }
 
     const engine::Vector3 velocity = GetCurrentChallengerVelocity();
@@ -108,8 +71,8 @@ engine::Routine ReplayController::ExplodeChallenger() {
     for (size_t i = 0; i < 4; ++i) {
         if (!tires[i]) continue;
         engine::Rigidbody& body = BodyOf(*tires[i].get());
-        body.AddTorque(kTirePushes[i].torque);
-        body.AddForce(kTirePushes[i].force);
+        body.AddTorque(CartWreck::kTirePushes[i].torque);
+        body.AddForce(CartWreck::kTirePushes[i].force);
     }
 
     co_await engine::WaitSeconds{5};
