@@ -122,6 +122,10 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     if (!s.context) {
         throw std::runtime_error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     }
+    // Which OpenGL does the drawing (llvmpipe is Mesa's software one): frame
+    // rates mean little without it.
+    Log::Info(std::string("OpenGL renderer: ") +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
     if (SDL_GL_SetSwapInterval(0) != 0) {
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());
