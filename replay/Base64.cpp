@@ -59,21 +59,29 @@ void Base64Writer::Write(std::span<const std::uint8_t> bytes) {
     bytesLeft -= bytes.size();
     const std::uint8_t* in = bytes.data();
     std::size_t n = bytes.size();
-    while (carryCount > 0 && n > 0) {
-        carry[carryCount++] = *in++;
-        --n;
-        if (carryCount == 3) {
-            EncodeGroup(carry, out);
-            out += 4;
-            carryCount = 0;
-        }
+    if (carryCount > 0) {
+        // Complete the group the last write left open.
+        std::size_t take = std::min(sizeof carry - carryCount, n);
+        std::memcpy(carry + carryCount, in, take);
+        carryCount += take;
+        in += take;
+        n -= take;
+        if (carryCount < sizeof carry) return;
+        EncodeGroup(carry, out);
+        out += 4;
+        carryCount = 0;
     }
     // A local cursor: stores through char* could alias the member, which
     // would force a reload of `out` on every group.
     char* cursor = out;
     for (; n >= 3; n -= 3, in += 3, cursor += 4) EncodeGroup(in, cursor);
     out = cursor;
-    for (; n > 0; --n) carry[carryCount++] = *in++;
+    // The carry is empty here (or nothing is left): at most two bytes wait
+    // for the next write.
+    if (n > 0) {
+        std::memcpy(carry, in, n);
+        carryCount = n;
+    }
 }
 
 std::string Base64Writer::Finish() && {
