@@ -67,7 +67,7 @@ std::string FormatSingle(float value) {
     // point always print in full.
     if (scale > 9 || scale < -3) {
         text += digits[0];
-        if (count > 1) text += "." + digits.substr(1);
+        if (count > 1) text.append(".").append(digits, 1);
         std::string power = std::to_string(std::abs(exponent));
         text +=
             std::string("E") + (exponent < 0 ? '-' : '+') + (power.size() < 2 ? "0" : "") + power;

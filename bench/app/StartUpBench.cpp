@@ -57,7 +57,7 @@ void StartUpToMainMenu(benchmark::State& state) {
         for (;;) {
             auto answer = Ask(c, "advance 0.016666666666666666");
             gameTime = answer["time"].get<double>();
-            if (Ask(c, "scene")["scene"] == "MainMenu") break;
+            if (Ask(c, "scene").value("scene", std::string()) == "MainMenu") break;
         }
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
