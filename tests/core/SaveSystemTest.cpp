@@ -211,6 +211,8 @@ struct TolerantCase {
     std::string text;
     void (*check)(const Player&);
 };
+// Test names carry the case's name; the default print would dump its bytes.
+void PrintTo(const TolerantCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveSystemReads : public SaveSystemTest,
                         public ::testing::WithParamInterface<TolerantCase> {};
@@ -302,6 +304,7 @@ struct DamagedCase {
     const char* name;
     std::string text;
 };
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveSystemDamaged : public SaveSystemTest,
                           public ::testing::WithParamInterface<DamagedCase> {};

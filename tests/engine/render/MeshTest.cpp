@@ -16,6 +16,7 @@ struct Builder {
     std::function<std::shared_ptr<const Mesh>()> make;
     size_t triangles;
 };
+void PrintTo(const Builder& b, std::ostream* os) { *os << b.name; }
 
 const Builder kBuilders[] = {
     {"Box",
