@@ -49,7 +49,7 @@ void BuildControls(engine::GameObject& unpaused) {
     for (const Control& c : controls) {
         MakeButton(buttons, c.name, c.label,
                    {.anchorX = c.anchorX, .anchorY = c.anchorY, .width = 180, .height = 160},
-                   {1, 1, 1, 0.25f})
+                   {0.05f, 0.07f, 0.13f, 0.45f})
             .gameObject()
             .AddComponent<engine::EventTrigger>();
     }
