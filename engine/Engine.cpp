@@ -57,16 +57,20 @@ void Engine::RunFrame(float frameSeconds) {
     RunPendingStarts();
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
-        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->Update();
+        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) {
+            c->Update();
+            listsNeedPruning_ |= !c->hasUpdate_;
+        }
     }
     RunRoutines();
     FlushDestroys();
     for (Subsystem* s : subsystemOrder_) s->FrameEnd();
     input_.EndFrame();
-    PruneComponentLists();
+    if (listsNeedPruning_) PruneComponentLists();
 }
 
 void Engine::PruneComponentLists() {
+    listsNeedPruning_ = false;
     std::erase(components_, nullptr);
     std::erase_if(updaters_, [](Component* c) { return !c || !c->hasUpdate_; });
     std::erase_if(fixedUpdaters_, [](Component* c) { return !c || !c->hasFixedUpdate_; });
@@ -80,7 +84,10 @@ void Engine::RunFixedStep() {
     RunPendingStarts();
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
         Component* c = fixedUpdaters_[i];
-        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) c->FixedUpdate();
+        if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) {
+            c->FixedUpdate();
+            listsNeedPruning_ |= !c->hasFixedUpdate_;
+        }
     }
     for (Subsystem* s : subsystemOrder_) s->PhysicsStep(Time::fixedDeltaTime);
     for (Subsystem* s : subsystemOrder_) s->AfterPhysicsStep();
@@ -125,6 +132,7 @@ void Engine::UnregisterComponent(Component& c) {
         auto it = std::find(list->begin(), list->end(), &c);
         if (it != list->end()) *it = nullptr;
     }
+    listsNeedPruning_ = true;
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -299,22 +307,29 @@ GameObject* FindActive(GameObject& o, const std::function<bool(const GameObject&
 }
 }  // namespace
 
-GameObject* Engine::Find(std::string_view name) const {
-    for (GameObject* root : Roots()) {
-        if (GameObject* f = FindActive(*root, [&](const GameObject& o) { return o.name() == name; })) {
-            return f;
+template <class Search>
+GameObject* Engine::SearchRoots(Search&& search) const {
+    for (const auto& s : scenes_) {
+        for (const auto& r : s->roots()) {
+            if (GameObject* found = search(*r)) return found;
         }
+    }
+    for (const auto& r : survivors_) {
+        if (GameObject* found = search(*r)) return found;
     }
     return nullptr;
 }
 
+GameObject* Engine::Find(std::string_view name) const {
+    return SearchRoots([&](GameObject& root) {
+        return FindActive(root, [&](const GameObject& o) { return o.name() == name; });
+    });
+}
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* root : Roots()) {
-        if (GameObject* f = FindActive(*root, [&](const GameObject& o) { return o.tag() == tag; })) {
-            return f;
-        }
-    }
-    return nullptr;
+    return SearchRoots([&](GameObject& root) {
+        return FindActive(root, [&](const GameObject& o) { return o.tag() == tag; });
+    });
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
@@ -329,10 +344,14 @@ GameObject* Engine::FindPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : Roots()) {
-        if (root->name() == rootName) return root->FindChild(rest);
-    }
-    return nullptr;
+    // Only the first root of that name counts, even when the rest of the
+    // path is not below it.
+    bool rootSeen = false;
+    return SearchRoots([&](GameObject& root) -> GameObject* {
+        if (rootSeen || root.name() != rootName) return nullptr;
+        rootSeen = true;
+        return root.FindChild(rest);
+    });
 }
 
 GameObject& Engine::RequirePath(std::string_view path) const {

@@ -164,7 +164,12 @@ private:
     void AddRoutine(std::shared_ptr<RoutineState> state) { routines_.push_back(std::move(state)); }
     void AdoptSurvivor(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> ReleaseSurvivor(GameObject& object);
+    // A snapshot of every root, for walks that run game code.
     std::vector<GameObject*> Roots() const;
+    // The first non-null answer of `search` over the roots, in load order
+    // then the survivors; for look-ups that run no game code.
+    template <class Search>
+    GameObject* SearchRoots(Search&& search) const;
 
     Time time_;
     Input input_;
@@ -178,6 +183,7 @@ private:
     std::vector<Component*> components_;  // creation order; nullptr once gone
     // The same order, less the components known not to act each frame or step.
     std::vector<Component*> updaters_, fixedUpdaters_;
+    bool listsNeedPruning_ = false;
     std::vector<Component*> pendingStarts_;  // live, not started yet; nullptr once gone
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<GameObject*> destroyQueue_;
