@@ -11,6 +11,10 @@ GameHost::GameHost(const GameHostSettings& settings) {
     if (!settings.dataFolder.empty()) engine::DataFolder::Override(settings.dataFolder);
     const auto& folder = engine::DataFolder::Path();
     engine::Log::SetEchoToStderr(settings.echoLogToStderr);
+    // One session per log file, and the one before kept beside it, so the
+    // log never grows without end.
+    std::error_code ignored;
+    std::filesystem::rename(folder / "gravcart.log", folder / "gravcart.previous.log", ignored);
     engine::Log::OpenFile(folder / "gravcart.log");
     settings_ = engine::Settings::Load(folder / "settings.ini");
     catalogue_ = content::LoadCatalogue();
