@@ -24,14 +24,22 @@ const Transform* Transform::ParentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
-    const Transform* p = ParentTransform();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::Touch() {
+    ++version_;
+    isWorldPoseStale_ = true;
+    for (const auto& child : owner_.children()) child->transform().Touch();
 }
 
-Quaternion Transform::rotation() const {
-    const Transform* p = ParentTransform();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+void Transform::RefreshWorldPose() const {
+    if (!isWorldPoseStale_) return;
+    if (const Transform* p = ParentTransform()) {
+        worldPosition_ = p->TransformPoint(localPosition_);
+        worldRotation_ = p->rotation() * localRotation_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    }
+    isWorldPoseStale_ = false;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -54,9 +62,5 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {v.x / safe(localScale_.x), v.y / safe(localScale_.y), v.z / safe(localScale_.z)};
 }
 
-uint64_t Transform::Version() const {
-    const Transform* p = ParentTransform();
-    return version_ + (p ? p->Version() : 0);
-}
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a scene object relative to its parent.
-// World values are derived through the parent chain on every call; trees in
-// this game are shallow, so nothing is cached.
+// The world pose is derived through the parent chain when first read after
+// a change, and kept until this transform or a parent changes again.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -26,8 +26,14 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const {
+        RefreshWorldPose();
+        return worldPosition_;
+    }
+    Quaternion rotation() const {
+        RefreshWorldPose();
+        return worldRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetPosition(Vector3 world);
     void SetRotation(Quaternion world);
@@ -44,19 +50,24 @@ public:
     // Grows whenever this transform or any parent's is set, or the object is
     // re-parented, so a system that mirrors poses (physics) can tell when
     // game code moved an object.
-    uint64_t Version() const;
+    uint64_t Version() const { return version_; }
 
     GameObject& gameObject() const { return owner_; }
 
 private:
     const Transform* ParentTransform() const;
-    void Touch() { ++version_; }
+    // This transform moved in the world: so did everything below it.
+    void Touch();
+    void RefreshWorldPose() const;
 
     GameObject& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     uint64_t version_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable bool isWorldPoseStale_ = true;
 
     friend class GameObject;
 };

@@ -79,6 +79,25 @@ TEST_F(SceneTree, WorldPoseFollowsParents) {
     EXPECT_NEAR(child.transform().position().z, 0, 1e-5);
 }
 
+TEST_F(SceneTree, KeptWorldPosesFollowEveryChangeAboveThem) {
+    GameObject& a = scene->CreateRoot("A");
+    GameObject& b = a.AddChild("B");
+    GameObject& c = b.AddChild("C");
+    b.transform().SetLocalPosition({0, 1, 0});
+    c.transform().SetLocalPosition({0, 0, 2});
+    EXPECT_EQ(c.transform().position(), (Vector3{0, 1, 2}));  // now kept
+
+    a.transform().SetLocalPosition({10, 0, 0});  // two levels up
+    EXPECT_EQ(c.transform().position(), (Vector3{10, 1, 2}));
+    a.transform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(c.transform().position(), (Vector3{10, 2, 2}));  // b's offset scaled by a
+
+    GameObject& d = scene->CreateRoot("D");
+    d.transform().SetLocalPosition({0, 0, 100});
+    c.SetParent(&d, /*keepWorldPose=*/false);
+    EXPECT_EQ(c.transform().position(), (Vector3{0, 0, 102}));
+}
+
 TEST_F(SceneTree, EulerAnglesRoundTrip) {
     const Vector3 cases[] = {{10, 20, 30}, {0, 0, 350}, {300, 45, 0}, {0, 180, 0}};
     for (Vector3 e : cases) {
