@@ -16,9 +16,9 @@ GameHost::GameHost(const GameHostSettings& settings) {
     std::error_code ignored;
     std::filesystem::rename(folder / "gravcart.log", folder / "gravcart.previous.log", ignored);
     engine::Log::OpenFile(folder / "gravcart.log");
-    settings_ = engine::Settings::Load(folder / "settings.ini");
     catalogue_ = content::LoadCatalogue();
     engine_ = std::make_unique<engine::Engine>();
+    engine_->SetSettings(engine::Settings::Load(folder / "settings.ini"));
     content::RegisterGameScenes(*engine_, catalogue_);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 
 #include "core/Catalogue.h"
 #include "engine/Engine.h"
-#include "engine/Settings.h"
 
 namespace app {
 
@@ -24,14 +22,12 @@ public:
     ~GameHost();
 
     engine::Engine& engine() { return *engine_; }
-    const engine::Settings& settings() const { return *settings_; }
 
     // Loads the start-up scene, which loads the rest over the next frames.
     void Start();
 
 private:
     Controller::Catalogue catalogue_;
-    std::optional<engine::Settings> settings_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

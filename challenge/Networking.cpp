@@ -7,7 +7,6 @@
 #include "challenge/SaveChallengeForm.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
-#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "race/RaceController.h"
@@ -32,8 +31,7 @@ void Networking::Initialize() {
     isLoaded = false;
     isServerUp = false;
     CurrentChallenge = nullptr;
-    auto settings = engine::Settings::Load(engine::DataFolder::Path() / "settings.ini");
-    baseAddress = settings.Get(engine::Settings::kChallengeServerUrl);
+    baseAddress = engine().settings().Get(engine::Settings::kChallengeServerUrl);
     while (!baseAddress.empty() && baseAddress.back() == '/') baseAddress.pop_back();
 }
 

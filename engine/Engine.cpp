@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/DataFolder.h"
 #include "engine/TakeOwned.h"
 
 namespace engine {
@@ -357,6 +358,11 @@ GameObject* Engine::FindPath(std::string_view path) const {
 GameObject& Engine::RequirePath(std::string_view path) const {
     if (GameObject* found = FindPath(path)) return *found;
     throw std::runtime_error("scene object \"" + std::string(path) + "\" not found");
+}
+
+const Settings& Engine::settings() {
+    if (!settings_) settings_ = Settings::Load(DataFolder::Path() / "settings.ini");
+    return *settings_;
 }
 
 void Engine::NotifyPause(bool paused) {

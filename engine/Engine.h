@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -12,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -122,6 +124,11 @@ public:
     void NotifyPause(bool paused);
     void NotifyQuit();
 
+    // settings.ini, read once: the host's, or else the data folder's on
+    // first use.
+    const Settings& settings();
+    void SetSettings(Settings settings) { settings_ = std::move(settings); }
+
     NetworkReachability networkReachability() const { return reachability_; }
     void SetNetworkReachability(NetworkReachability r) { reachability_ = r; }
 
@@ -175,6 +182,7 @@ private:
     Input input_;
     int targetFrameRate_ = 60;
     NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
+    std::optional<Settings> settings_;
     std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // loaded, in load order

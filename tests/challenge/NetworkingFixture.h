@@ -10,6 +10,7 @@
 
 #include "challenge/Networking.h"
 #include "engine/DataFolder.h"
+#include "engine/Settings.h"
 #include "engine/Log.h"
 #include "tests/engine/net/NetFixture.h"
 
@@ -30,6 +31,7 @@ protected:
     // The one Networking, initialised against `baseAddress`.
     Controller::Networking& StartNetworking(const std::string& baseAddress) {
         std::ofstream(folder / "settings.ini") << "challenge_server_url = " << baseAddress << "\n";
+        engine.SetSettings(engine::Settings::Load(folder / "settings.ini"));
         auto& networking = Controller::Networking::Instance(engine);
         networking.Initialize();
         return networking;
