@@ -2,24 +2,19 @@
 
 #include "audio/SFXController.h"
 #include "content/scenes/GameScenes.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/support/EngineFixture.h"
 
 using Controller::SFXController;
 
 namespace {
 
-class Sounds : public ::testing::Test {
-protected:
-    Sounds() {
-        engine::Log::SetEchoToStderr(false);
-        engine.RegisterScene("Sounds", content::BuildSoundSources);
-        engine.LoadSceneNow("Sounds");
-    }
+// The engine fixture over the game's sound sources.
+class Sounds : public EngineFixture {
+  protected:
+    Sounds() : EngineFixture(content::BuildSoundSources) {}
     SFXController& Sfx() { return SFXController::Instance(engine); }
     void Seconds(double s) { engine.Advance(s); }
-
-    engine::Engine engine;
 };
 
 TEST_F(Sounds, EverySourceIsFoundUnderItsGroup) {

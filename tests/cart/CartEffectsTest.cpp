@@ -1,4 +1,3 @@
-#include "EngineFixtureLite.h"
 #include "RaceFixture.h"
 #include "audio/SFXController.h"
 #include "cart/Flame.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "race/TimerController.h"
+#include "tests/support/EngineFixture.h"
 
 using Controller::SFXController;
 
@@ -81,7 +81,7 @@ TEST_F(CartEffects, TheEngineLoopRisesWhileTheAcceleratorIsHeld) {
 }
 
 // The flames and their lights on bare objects, updated frame by frame.
-class FlameTest : public EngineFixtureLite {};
+class FlameTest : public EngineFixture {};
 
 TEST_F(FlameTest, GrowsFourPercentAFrameAndSnapsBackInOne) {
     engine::GameObject& o = engine.CreateObject("Flame");

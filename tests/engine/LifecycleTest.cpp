@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 // Writes every lifecycle call it receives into a shared journal.
 class Recorder : public engine::Component {
-public:
+  public:
     explicit Recorder(std::vector<std::string>& journal) : journal_(journal) {}
     void Awake() override { journal_.push_back("Awake"); }
     void OnEnable() override { journal_.push_back("OnEnable"); }
@@ -22,12 +22,12 @@ public:
         journal_.push_back(paused ? "Pause" : "Resume");
     }
 
-private:
+  private:
     std::vector<std::string>& journal_;
 };
 
 class Lifecycle : public EngineFixture {
-protected:
+  protected:
     std::vector<std::string> journal;
 };
 
@@ -70,7 +70,7 @@ TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
 
 // Finds a sibling object when it wakes, as scene controllers do.
 class SiblingFinder : public engine::Component {
-public:
+  public:
     void Awake() override { found = engine().Find("LaterSibling") != nullptr; }
     bool found = false;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using engine::NextFrame;
 using engine::Routine;
@@ -15,7 +15,7 @@ namespace {
 class Owner : public engine::Component {};
 
 class Routines : public EngineFixture {
-protected:
+  protected:
     Owner& owner = scene->CreateRoot("Owner").AddComponent<Owner>();
     std::vector<std::string> journal;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
 using engine::Vector3;

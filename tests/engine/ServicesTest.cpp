@@ -7,11 +7,14 @@
 #include "engine/Settings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::TempFolder;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);
@@ -19,20 +22,6 @@ std::string ReadAll(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
-
-class TempFolder {
-public:
-    TempFolder() : path_(fs::temp_directory_path() / ("gravcart-test-" + std::to_string(::getpid()) +
-                                                     "-" + std::to_string(counter_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
-};
 
 TEST(Settings, MissingFileGetsEveryDefaultWrittenBack) {
     TempFolder dir;

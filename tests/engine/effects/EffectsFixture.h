@@ -1,22 +1,13 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleTrail.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine::testing {
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public EngineFixture {
   protected:
-    EffectsTest() {
-        Log::SetEchoToStderr(false);
-        engine.RegisterScene("Test", [](Scene&) {});
-        engine.LoadSceneNow("Test");
-    }
-
     // A stopped system with no rate, ready to be set up and played.
     ParticleSystem& AddQuietSystem() {
         GameObject& object = engine.CreateObject("Effect");
@@ -32,8 +23,6 @@ class EffectsTest : public ::testing::Test {
     static void Run(ParticleSystem& ps, float seconds) {
         for (int i = 0, n = static_cast<int>(seconds * 50 + 0.5f); i < n; ++i) ps.Simulate(0.02f);
     }
-
-    Engine engine;
 };
 
 }  // namespace engine::testing

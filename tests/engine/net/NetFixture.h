@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "engine/net/HttpClient.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 // The engine fixture with its HTTP client, stepped until the network has
 // answered: frames run as fast as the machine allows, and between frames
 // the fixture waits for socket activity rather than spinning.
 class NetFixture : public EngineFixture {
-protected:
+  protected:
     engine::HttpClient& http = engine.GetSubsystem<engine::HttpClient>();
 
     // Runs frames until `done` holds; false if it still does not after

@@ -11,12 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -24,12 +24,10 @@ extern char** environ;
 // fresh self-signed certificate, on a free loopback port. A client that
 // checks certificates must refuse it.
 class UntrustedTlsServer {
-public:
+  public:
     UntrustedTlsServer() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravcart-tls-XXXXXX");
-        if (!::mkdtemp(pattern.data())) return;
-        folder_ = pattern;
-        std::string key = (folder_ / "key.pem").string(), cert = (folder_ / "cert.pem").string();
+        std::string key = folder_.File("key.pem").string(),
+                    cert = folder_.File("cert.pem").string();
         std::string make =
             "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
             "-keyout " +
@@ -58,7 +56,6 @@ public:
             ::kill(pid_, SIGTERM);
             ::waitpid(pid_, nullptr, 0);
         }
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
     bool started() const { return started_; }
@@ -66,7 +63,7 @@ public:
         return "https://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-private:
+  private:
     bool Accepts() const {
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -78,7 +75,7 @@ private:
         return ok;
     }
 
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_{"tls"};
     int port_ = 0;
     pid_t pid_ = -1;
     bool started_ = false;

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "tests/support/EngineFixture.h"
 
 namespace engine::testing {
 
@@ -51,16 +48,10 @@ class ContactLog : public Component {
     }
 };
 
-// An engine with one scene, a flat track, and a clock that runs one physics
-// step per frame.
-class PhysicsSceneTest : public ::testing::Test {
+// The engine fixture with a flat track and carts of the game's shape, on a
+// clock that runs one physics step per frame.
+class PhysicsSceneTest : public EngineFixture {
   protected:
-    PhysicsSceneTest() {
-        Log::SetEchoToStderr(false);
-        engine.RegisterScene("Test", [](Scene&) {});
-        engine.LoadSceneNow("Test");
-    }
-
     void Seconds(double seconds) { engine.Advance(seconds, Time::fixedDeltaTime); }
     PhysicsWorld& world() { return engine.GetSubsystem<PhysicsWorld>(); }
 
@@ -108,8 +99,6 @@ class PhysicsSceneTest : public ::testing::Test {
     static std::vector<WheelCollider*> WheelsOf(GameObject& cart) {
         return cart.GetComponentsInChildren<WheelCollider>();
     }
-
-    Engine engine;
 };
 
 }  // namespace engine::testing

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/UiInput.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 

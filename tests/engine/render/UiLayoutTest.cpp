@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/UiLayout.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 

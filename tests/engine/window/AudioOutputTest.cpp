@@ -10,8 +10,8 @@
 
 #include "engine/audio/clips/ClipSynth.h"
 #include "engine/window/AudioOutput.h"
-#include "tests/engine/EngineFixture.h"
 #include "tests/engine/window/Headless.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 

@@ -1,27 +1,21 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/window/WindowHost.h"
 #include "tests/engine/window/Headless.h"
+#include "tests/support/EngineFixture.h"
 
-// A small window with one scene to build in, silent.
-class WindowFixture : public ::testing::Test {
+// The engine fixture in a small window, silent.
+class WindowFixture : public EngineFixture {
   protected:
     static constexpr int kWidth = 320, kHeight = 180;
 
     WindowFixture() {
         UseHeadlessDevicesUnlessTold();
-        engine::Log::SetEchoToStderr(false);
-        engine.RegisterScene("Test", [](engine::Scene&) {});
-        scene = &engine.LoadSceneNow("Test");
         // As fast as it goes: tests do not wait for the frame rate.
         engine.SetTargetFrameRate(0);
         host = std::make_unique<engine::WindowHost>(
@@ -70,7 +64,5 @@ class WindowFixture : public ::testing::Test {
         return true;
     }
 
-    engine::Engine engine;
-    engine::Scene* scene = nullptr;
     std::unique_ptr<engine::WindowHost> host;
 };

@@ -1,13 +1,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Widgets.h"
 #include "tests/engine/window/WindowFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -171,13 +171,13 @@ TEST_F(WindowHost, ClosingTheWindowTellsTheGameAndEndsTheLoop) {
 
 TEST_F(WindowHost, AScreenshotIsAPngOfTheWindow) {
     MakeCamera({0, 0, 0}, {0.2f, 0.4f, 0.6f, 1});
-    auto path = std::filesystem::temp_directory_path() / "gravcart-window-test.png";
+    test_support::TempFolder folder("window");
+    auto path = folder.File("frame.png");
     ASSERT_TRUE(host->Screenshot(path));
     std::ifstream in(path, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(path);
     engine::FrameImage frame = host->Capture();
     EXPECT_EQ(frame.width, kWidth);
     EXPECT_EQ(frame.height, kHeight);
