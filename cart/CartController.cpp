@@ -105,7 +105,7 @@ void CartController::FindWheelColliders() {
         engine::GameObject* o =
             gameObject().FindChild(std::string("TireColliderTransform/") + name);
         return engine::Handle<engine::WheelCollider>(o ? o->GetComponent<engine::WheelCollider>()
-                                               : nullptr);
+                                                       : nullptr);
     };
     TCFrontLeft = find("TCFrontLeft");
     TCFrontRight = find("TCFrontRight");
@@ -174,16 +174,12 @@ void CartController::SetButtonTriggers() {
         engine::GameObject& object = buttons.RequireChild(kControls[i].object);
         auto* trigger = object.GetComponent<engine::EventTrigger>();
         if (!trigger) trigger = &object.AddComponent<engine::EventTrigger>();
-        std::weak_ptr<const bool> token = handlerToken_;
-        auto press = [this, token, control] {
-            if (!token.expired()) Press(control, false);
-        };
-        auto release = [this, token, control] {
-            if (!token.expired()) Release(control);
-        };
-        trigger->AddListener(engine::PointerEvent::Enter, press);
-        trigger->AddListener(engine::PointerEvent::Drop, release);
-        trigger->AddListener(engine::PointerEvent::Exit, release);
+        // The controls outlive the cart (each race builds a new one): the
+        // handlers go with it.
+        Listen(trigger->On(engine::PointerEvent::Enter),
+               [this, control] { Press(control, false); });
+        Listen(trigger->On(engine::PointerEvent::Drop), [this, control] { Release(control); });
+        Listen(trigger->On(engine::PointerEvent::Exit), [this, control] { Release(control); });
     }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Widgets.h"
@@ -116,8 +115,9 @@ class CartController : public engine::Component {
     float maxSlideParticleSizeMin = 2, maxSlideParticleSizeMax = 4.5f;
     std::string collisionParticlesTemplate;  // template names; their children are particle systems
     std::string slideParticlesTemplate;
-    std::vector<engine::Handle<>> objectsToDestroy;  // made during the race; the reset destroys them
-    float jumpTimer = 0;                     // seconds with no wheel down
+    std::vector<engine::Handle<>>
+        objectsToDestroy;  // made during the race; the reset destroys them
+    float jumpTimer = 0;   // seconds with no wheel down
 
     engine::Routine Explode();
     engine::Routine CollisionExplosion();
@@ -188,9 +188,6 @@ class CartController : public engine::Component {
     engine::Handle<> slideParticles_;
     bool isLandingTimerRunning_ = false;
     bool hasReachedFinishLine_ = false;
-    // The controls outlive the cart (a new race builds a new one); their
-    // handlers hold this token and do nothing once it is gone.
-    std::shared_ptr<const bool> handlerToken_ = std::make_shared<const bool>(true);
     engine::RoutineHandle landingTimer_;
 };
 

@@ -9,6 +9,12 @@ namespace engine {
 
 Component::~Component() { StopAllRoutines(); }
 
+void Component::KeepConnection(Connection connection) {
+    // Events that dropped their listeners leave dead connections behind.
+    std::erase_if(connections_, [](const Connection& c) { return !c.isConnected(); });
+    connections_.push_back(std::move(connection));
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 Engine& Component::engine() const { return owner_->engine(); }

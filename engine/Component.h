@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Routine.h"
 
 namespace engine {
@@ -25,7 +27,7 @@ struct Collision;
 // - Contact and trigger calls: after each physics step, for both objects.
 // - OnDestroy: when its object is destroyed.
 class Component {
-public:
+  public:
     virtual ~Component();
 
     virtual void Awake() {}
@@ -61,7 +63,16 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopAllRoutines();
 
-private:
+    // Wires a handler to another object's event for as long as this
+    // component lives: destroying the component disconnects it, so the
+    // handler never runs on a component that is gone.
+    template <class... Args, class F>
+    void Listen(Event<Args...>& event, F&& handler) {
+        KeepConnection(event.Connect(std::forward<F>(handler)));
+    }
+
+  private:
+    void KeepConnection(Connection connection);
     void Activate();
     void Deactivate();
 
@@ -72,6 +83,7 @@ private:
     bool live_ = false;  // OnEnable has run without a matching OnDisable
     bool hasUpdate_ = true, hasFixedUpdate_ = true;
     std::vector<RoutineHandle> routines_;
+    std::vector<Connection> connections_;  // dropped with the component
 
     friend class GameObject;
     friend class Engine;

@@ -28,17 +28,11 @@ bool Button::Click() {
     return true;
 }
 
-void EventTrigger::AddListener(PointerEvent type, std::function<void()> handler) {
-    entries_.push_back({type, std::move(handler)});
-}
-
 bool EventTrigger::Dispatch(PointerEvent type) {
-    std::vector<std::function<void()>> matching;
-    for (const Entry& e : entries_) {
-        if (e.type == type) matching.push_back(e.handler);
-    }
-    for (auto& h : matching) h();
-    return !matching.empty();
+    Event<>& event = On(type);
+    if (event.listenerCount() == 0) return false;
+    event.Invoke();
+    return true;
 }
 
 }  // namespace engine

@@ -1,64 +1,47 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
-// A list of handlers: wired once with Add, or replaced by RemoveAll + Add.
-template <class... Args>
-class Event {
-public:
-    using Handler = std::function<void(Args...)>;
-    void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
-    void RemoveAllListeners() { handlers_.clear(); }
-    size_t listenerCount() const { return handlers_.size(); }
-    void Invoke(Args... args) const {
-        // A handler may rewire this event: call a snapshot.
-        auto snapshot = handlers_;
-        for (auto& h : snapshot) h(args...);
-    }
-
-private:
-    std::vector<Handler> handlers_;
-};
-
 // Where a widget sits on its canvas: anchors are fractions of the parent
 // rectangle (0,0 bottom-left), the offsets are in reference pixels.
 struct RectLayout {
     float anchorMinX = 0.5f, anchorMinY = 0.5f, anchorMaxX = 0.5f, anchorMaxY = 0.5f;
-    float x = 0, y = 0;           // offset of the pivot from the anchors
+    float x = 0, y = 0;  // offset of the pivot from the anchors
     float width = 100, height = 30;
     float pivotX = 0.5f, pivotY = 0.5f;
 };
 
 // Base of every widget: its layout on the canvas.
 class Widget : public Component {
-public:
+  public:
     RectLayout layout;
 };
 
 // A screen-space root of widgets, laid out against a reference size.
 class Canvas : public Component {
-public:
+  public:
     float referenceWidth = 1920, referenceHeight = 1080;
     int sortingOrder = 0;
 };
 
 // Fades a widget tree; alpha multiplies down the tree.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool blocksRaycasts = true;
 };
 
 class Text : public Widget {
-public:
+  public:
     std::string text;
     Color color;
     float fontSize = 32;  // reference pixels
@@ -66,28 +49,28 @@ public:
 };
 
 class Image : public Widget {
-public:
+  public:
     std::string sprite;  // name of a picture of the content, or empty for a plain rectangle
     Color color;
     float fillAmount = 1;
 };
 
 class Slider : public Widget {
-public:
+  public:
     float minValue = 0, maxValue = 1;
     float value() const { return value_; }
     void SetValue(float v);
     Event<float> onValueChanged;
     Color fillColor{0.2f, 0.8f, 0.3f, 1};
 
-private:
+  private:
     float value_ = 0;
 };
 
 // Single-line text entry; the window feeds typed characters to the one
 // with focus.
 class TextInput : public Widget {
-public:
+  public:
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // 0: no limit
@@ -98,7 +81,7 @@ public:
 };
 
 class Button : public Widget {
-public:
+  public:
     bool interactable = true;
     Event<> onClick;
     // Presses the button as a player would; nothing happens unless it is
@@ -112,18 +95,21 @@ public:
 enum class PointerEvent { Enter, Exit, Drop, Down, Up };
 
 class EventTrigger : public Component {
-public:
-    void AddListener(PointerEvent type, std::function<void()> handler);
-    void RemoveAllListeners() { entries_.clear(); }
+  public:
+    // The event of one pointer event type, to connect a listener to.
+    Event<>& On(PointerEvent type) { return events_[static_cast<size_t>(type)]; }
+    // Wires a handler for as long as this trigger lives.
+    void AddListener(PointerEvent type, std::function<void()> handler) {
+        On(type).AddListener(std::move(handler));
+    }
+    void RemoveAllListeners() {
+        for (auto& e : events_) e.RemoveAllListeners();
+    }
     // Delivers an event; false when nothing listens to that type.
     bool Dispatch(PointerEvent type);
 
-private:
-    struct Entry {
-        PointerEvent type;
-        std::function<void()> handler;
-    };
-    std::vector<Entry> entries_;
+  private:
+    std::array<Event<>, 5> events_;  // indexed by PointerEvent
 };
 
 }  // namespace engine

@@ -90,6 +90,29 @@ TEST_F(RaceSetUp, TheExitButtonsAreUnusableFromTheStart) {
     }
 }
 
+TEST_F(RaceSetUp, EachRaceLeavesTheDriveControlsWithOnlyItsOwnCartsHandlers) {
+    // The controls outlive the carts: each race's cart wires its own
+    // handlers, and the cart before it must take its handlers along.
+    for (int race = 0; race < 3; ++race) {
+        SetUpRace("ICE1");
+        engine().Advance(0.1);  // the previous race's cart is gone
+        for (const char* name :
+             {"StopButton", "GoButton", "BoostButton", "LeftButton", "RightButton", "JumpButton"}) {
+            auto& trigger =
+                *Ui(std::string("UnpausedUI/Buttons/") + name).GetComponent<engine::EventTrigger>();
+            for (auto type : {engine::PointerEvent::Enter, engine::PointerEvent::Drop,
+                              engine::PointerEvent::Exit}) {
+                EXPECT_EQ(trigger.On(type).listenerCount(), 1u) << name << " race " << race;
+            }
+        }
+    }
+    // Touching GO reaches the cart of this race.
+    Ui("UnpausedUI/Buttons/GoButton")
+        .GetComponent<engine::EventTrigger>()
+        ->Dispatch(engine::PointerEvent::Enter);
+    EXPECT_TRUE(cart().isDriving);
+}
+
 }  // namespace
 
 namespace {
