@@ -7,25 +7,12 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
-namespace {
-fs::path FreshFolder() {
-    std::random_device rd;
-    fs::path p = fs::temp_directory_path() / ("gravcart-driver-" + std::to_string(rd()));
-    fs::create_directories(p);
-    return p;
-}
-}  // namespace
-
 DriverProcess::DriverProcess(fs::path dataDir, const std::string& serverUrl)
     : dataDir_(std::move(dataDir)) {
-    if (dataDir_.empty()) {
-        dataDir_ = FreshFolder();
-        ownsDataDir_ = true;
-    }
+    if (dataDir_.empty()) dataDir_ = ownDataDir_.emplace("driver").path();
     if (!serverUrl.empty()) {
         std::ofstream(dataDir_ / "settings.ini") << "challenge_server_url = " << serverUrl << "\n";
     }
@@ -54,7 +41,6 @@ DriverProcess::~DriverProcess() {
     }
     if (toChild_ >= 0) close(toChild_);
     if (fromChild_ >= 0) close(fromChild_);
-    if (ownsDataDir_) fs::remove_all(dataDir_);
 }
 
 nlohmann::json DriverProcess::Send(const std::string& line) {

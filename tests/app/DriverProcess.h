@@ -2,13 +2,16 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 // A real gravcart-driver process talked to over its stdin and stdout, with
 // a data folder of its own that is removed afterwards.
 class DriverProcess {
-public:
+  public:
     // With no folder given it makes a fresh one. A server address is written
     // into the folder's settings.ini before the game starts.
     explicit DriverProcess(std::filesystem::path dataDir = {}, const std::string& serverUrl = {});
@@ -26,9 +29,9 @@ public:
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-private:
+  private:
     std::filesystem::path dataDir_;
-    bool ownsDataDir_ = false;
+    std::optional<test_support::TempFolder> ownDataDir_;
     int pid_ = -1;
     int toChild_ = -1;
     int fromChild_ = -1;

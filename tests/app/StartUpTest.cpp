@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/app/DriverProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,8 @@ TEST(StartUp, LoadingBarFillsByAnEighthOfAScenePerHalfLoadedScene) {
         driver.Ok(kOneFrame);
         int k = frame / 2;
         double expected = 0.1125 * k + (frame % 2 ? 0.05625 : 0.0);
-        EXPECT_NEAR(driver.Ok(kLoadingBar)["value"].get<double>(), expected, 1e-6) << "frame " << frame;
+        EXPECT_NEAR(driver.Ok(kLoadingBar)["value"].get<double>(), expected, 1e-6)
+            << "frame " << frame;
     }
     driver.Ok(kOneFrame);
     EXPECT_EQ(driver.Ok("scene")["scene"], "MainMenu");
@@ -62,9 +64,8 @@ TEST(StartUp, PauseShowsTheSplashForOneSecondOnlyOnceLoaded) {
 }
 
 TEST(StartUp, ADamagedProfileIsKeptAsideAndANewOneStarts) {
-    fs::path dir = fs::temp_directory_path() / "gravcart-damaged-profile";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    test_support::TempFolder folder("damaged-profile");
+    const fs::path& dir = folder.path();
     std::ofstream(dir / "PlayerData.xml") << "<?xml version=\"1.0\"?><PlayerData><user_name>Ann";
     {
         DriverProcess driver(dir);
@@ -82,7 +83,6 @@ TEST(StartUp, ADamagedProfileIsKeptAsideAndANewOneStarts) {
     }
     EXPECT_EQ(keptAside, 1);
     EXPECT_TRUE(fs::exists(dir / "PlayerData.xml"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 TEST(WindowGame, ShowsTheMainMenuUnderXvfb) {
-    fs::path dir = fs::temp_directory_path() / ("gravcart-window-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    test_support::TempFolder folder("window");
+    const fs::path& dir = folder.path();
     fs::path script = dir / "menu.script", shot = dir / "menu.png";
     std::ofstream(script) << "frames 60\nscene\nscreenshot " << shot.string() << "\n";
     std::string command = std::string("xvfb-run -a ") + GRAVCART_PATH + " --data-dir " +
@@ -45,7 +46,6 @@ TEST(WindowGame, ShowsTheMainMenuUnderXvfb) {
     }
     stbi_image_free(pixels);
     EXPECT_GT(differing, static_cast<size_t>(w * h / 100));
-    fs::remove_all(dir);
 }
 
 }  // namespace

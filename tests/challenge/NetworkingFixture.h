@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +9,17 @@
 
 #include "challenge/Networking.h"
 #include "engine/DataFolder.h"
-#include "engine/Settings.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "tests/engine/net/NetFixture.h"
+#include "tests/support/LogSince.h"
+#include "tests/support/TempFolder.h"
 
 // A headless engine with the game's challenge client pointed at a server
 // through settings.ini in a fresh data folder. Log lines stay readable.
 class NetworkingFixture : public NetFixture {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravcart-net-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        engine::DataFolder::Override(folder);
-        marker = "test folder " + folder.string();
-        engine::Log::Info(marker);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+  protected:
+    void SetUp() override { engine::DataFolder::Override(folder); }
 
     // The one Networking, initialised against `baseAddress`.
     Controller::Networking& StartNetworking(const std::string& baseAddress) {
@@ -45,22 +38,11 @@ protected:
     }
 
     bool Logged(engine::LogLevel level, std::string_view text) const {
-        bool seen = false;
-        for (const auto& line : engine::Log::Recent(100000)) {
-            if (line.text == marker) seen = true;
-            if (seen && line.level == level && line.text == text) return true;
-        }
-        return false;
+        return log.HasLine(level, text);
     }
-    bool LoggedPart(std::string_view part) const {
-        bool seen = false;
-        for (const auto& line : engine::Log::Recent(100000)) {
-            if (line.text == marker) seen = true;
-            if (seen && line.text.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool LoggedPart(std::string_view part) const { return log.Has(part); }
 
-    std::filesystem::path folder;
-    std::string marker;
+    test_support::TempFolder temp{"net"};
+    const std::filesystem::path folder = temp.path();
+    test_support::LogSince log;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,37 +10,21 @@
 
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "tests/support/LogSince.h"
+#include "tests/support/TempFolder.h"
 
 // Points the persistent data folder at a fresh empty folder for one test and
 // keeps the log quiet; the lines stay readable through engine::Log::Recent.
 class TempDataFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravcart-core-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         engine::DataFolder::Override(folder);
         engine::Log::SetEchoToStderr(false);
-        marker = "test folder " + folder.string();
-        engine::Log::Info(marker);
     }
-    void TearDown() override {
-        engine::Log::SetEchoToStderr(true);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { engine::Log::SetEchoToStderr(true); }
 
-    // Log lines written since the test began (the log keeps the newest ones).
-    std::vector<engine::LogLine> LogLines() const {
-        auto all = engine::Log::Recent(100000);
-        auto start = std::find_if(all.rbegin(), all.rend(),
-                                  [&](const auto& line) { return line.text == marker; });
-        return {start.base(), all.end()};
-    }
     bool Logged(engine::LogLevel level, std::string_view part) const {
-        for (const auto& line : LogLines()) {
-            if (line.level == level && line.text.find(part) != std::string::npos) return true;
-        }
-        return false;
+        return log.Has(level, part);
     }
     // File names in the data folder, sorted.
     std::vector<std::string> FileNames() const {
@@ -53,6 +36,7 @@ class TempDataFolder : public ::testing::Test {
         return names;
     }
 
-    std::filesystem::path folder;
-    std::string marker;
+    test_support::TempFolder temp{"core"};
+    const std::filesystem::path folder = temp.path();
+    test_support::LogSince log;
 };

@@ -4,7 +4,7 @@
 #include "server/ChallengeUpload.h"
 #include "server/SqliteChallengeStore.h"
 #include "tests/server/ChallengeForms.h"
-#include "tests/server/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace server {
 namespace {
@@ -14,7 +14,7 @@ using server_test::EncodeForm;
 using server_test::MakeChallengeFields;
 
 class ChallengeServiceTest : public ::testing::Test {
-protected:
+  protected:
     Response Get(std::string target, std::string acceptEncoding = "") {
         Request request(http::verb::get, target, 11);
         if (!acceptEncoding.empty()) request.set(http::field::accept_encoding, acceptEncoding);
@@ -29,7 +29,7 @@ protected:
         return service.Handle(request);
     }
 
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store{folder.File("c.db")};
     ChallengeService service{store};
 };
@@ -41,7 +41,8 @@ TEST_F(ChallengeServiceTest, SaysTheServerIsUp) {
 }
 
 TEST_F(ChallengeServiceTest, ServesAnUploadToTheNextLoadOfItsTrackAndGroup) {
-    std::string form = EncodeForm(MakeChallengeFields({.samples = 30, .trackId = "ICE3", .vehiclePowerGroup = 5}));
+    std::string form =
+        EncodeForm(MakeChallengeFields({.samples = 30, .trackId = "ICE3", .vehiclePowerGroup = 5}));
     Response saved = Post("/SaveChallenge.php", form);
     ASSERT_EQ(saved.result(), http::status::ok) << saved.body();
     std::int64_t id = std::stoll(saved.body());
@@ -63,8 +64,10 @@ TEST_F(ChallengeServiceTest, SendsTheStoredGzipBodyToClientsThatAcceptIt) {
 
 TEST_F(ChallengeServiceTest, AnswersNotFoundWhenNoChallengeFitsTheTrackAndGroup) {
     Post("/SaveChallenge.php", EncodeForm(MakeChallengeFields({.samples = 10})));
-    EXPECT_EQ(Get("/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=4").result(), http::status::not_found);
-    EXPECT_EQ(Get("/LoadChallenge.php?TrackID=SAND1&VehiclePowerGroup=3").result(), http::status::not_found);
+    EXPECT_EQ(Get("/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=4").result(),
+              http::status::not_found);
+    EXPECT_EQ(Get("/LoadChallenge.php?TrackID=SAND1&VehiclePowerGroup=3").result(),
+              http::status::not_found);
 }
 
 TEST_F(ChallengeServiceTest, RejectsLoadQueriesTheClientWouldNeverSend) {
@@ -78,7 +81,8 @@ TEST_F(ChallengeServiceTest, RejectsLoadQueriesTheClientWouldNeverSend) {
         "/LoadChallenge.php?TrackID=%G1&VehiclePowerGroup=1",
         "/LoadChallenge.php?TrackID=ICE1&TrackID=ICE2&VehiclePowerGroup=1",
     };
-    for (const char* target : targets) EXPECT_EQ(Get(target).result(), http::status::bad_request) << target;
+    for (const char* target : targets)
+        EXPECT_EQ(Get(target).result(), http::status::bad_request) << target;
 }
 
 TEST_F(ChallengeServiceTest, StoresNothingFromARejectedUpload) {
@@ -92,8 +96,10 @@ TEST_F(ChallengeServiceTest, StoresNothingFromARejectedUpload) {
 
 TEST_F(ChallengeServiceTest, RefusesUploadsThatAreNotForms) {
     std::string form = EncodeForm(MakeChallengeFields({.samples = 10}));
-    EXPECT_EQ(Post("/SaveChallenge.php", form, "application/json").result(), http::status::unsupported_media_type);
-    EXPECT_EQ(Post("/SaveChallenge.php", form, "Application/X-WWW-Form-Urlencoded; charset=UTF-8").result(),
+    EXPECT_EQ(Post("/SaveChallenge.php", form, "application/json").result(),
+              http::status::unsupported_media_type);
+    EXPECT_EQ(Post("/SaveChallenge.php", form, "Application/X-WWW-Form-Urlencoded; charset=UTF-8")
+                  .result(),
               http::status::ok);
 }
 

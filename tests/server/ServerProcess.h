@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 extern char** environ;
 
 namespace server_test {
@@ -42,20 +44,14 @@ struct ServerProcessSettings {
 };
 
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(ServerProcessSettings settings = {}) : settings(std::move(settings)) {
-        if (this->settings.binaryPath.empty()) throw std::logic_error("GRAVCART_SERVER_PATH is not defined");
-        char pattern[] = "/tmp/gravcart-server-test-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        folder = pattern;
+        if (this->settings.binaryPath.empty())
+            throw std::logic_error("GRAVCART_SERVER_PATH is not defined");
         port = FreeLoopbackPort();
         Start();
     }
-    ~ServerProcess() {
-        Kill();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    ~ServerProcess() { Kill(); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -77,7 +73,8 @@ public:
     }
     // Waits until the log holds the text: a request's access line is written
     // just after its response, so the client may see the response first.
-    bool WaitForLog(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    bool WaitForLog(const std::string& text,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (Log().find(text) == std::string::npos) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -92,11 +89,11 @@ public:
     // silent past the start time-out.
     void Start() {
         if (pid > 0) throw std::logic_error("server already running");
-        std::vector<std::string> arguments = {settings.binaryPath,
-                                              "--listen", "127.0.0.1:" + std::to_string(port),
-                                              "--db", DatabasePath().string(),
-                                              "--threads", std::to_string(settings.threads)};
-        arguments.insert(arguments.end(), settings.extraArguments.begin(), settings.extraArguments.end());
+        std::vector<std::string> arguments = {
+            settings.binaryPath,     "--listen",  "127.0.0.1:" + std::to_string(port), "--db",
+            DatabasePath().string(), "--threads", std::to_string(settings.threads)};
+        arguments.insert(arguments.end(), settings.extraArguments.begin(),
+                         settings.extraArguments.end());
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -104,7 +101,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         std::string log = (folder / "server.log").string();
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -155,7 +153,7 @@ public:
         pid = 0;
     }
 
-private:
+  private:
     static int FreeLoopbackPort() {
         int socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -175,13 +173,15 @@ private:
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bool connected = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        bool connected =
+            ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::close(socket);
         return connected;
     }
 
     ServerProcessSettings settings;
-    std::filesystem::path folder;
+    test_support::TempFolder temp{"server-test"};
+    const std::filesystem::path folder = temp.path();
     int port = 0;
     pid_t pid = 0;
 };

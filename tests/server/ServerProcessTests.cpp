@@ -7,7 +7,7 @@
 #include "tests/server/ChallengeForms.h"
 #include "tests/server/HttpClient.h"
 #include "tests/server/ServerProcess.h"
-#include "tests/server/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace server_test {
 namespace {
@@ -15,20 +15,25 @@ namespace {
 std::vector<std::string> SplitOnTilde(const std::string& text) {
     std::vector<std::string> parts(1);
     for (char c : text) {
-        if (c == '~') parts.emplace_back();
-        else parts.back() += c;
+        if (c == '~')
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
 
 class ServerProcessTest : public ::testing::Test {
-protected:
+  protected:
     std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
     HttpResult Load(const std::string& track, int group, std::vector<std::string> headers = {}) {
-        return Get(Url("/LoadChallenge.php?TrackID=" + track + "&VehiclePowerGroup=" + std::to_string(group)),
+        return Get(Url("/LoadChallenge.php?TrackID=" + track +
+                       "&VehiclePowerGroup=" + std::to_string(group)),
                    std::move(headers));
     }
-    HttpResult Save(const FormFields& fields) { return PostForm(Url("/SaveChallenge.php"), EncodeForm(fields)); }
+    HttpResult Save(const FormFields& fields) {
+        return PostForm(Url("/SaveChallenge.php"), EncodeForm(fields));
+    }
 
     ServerProcess server;
 };
@@ -41,7 +46,8 @@ TEST_F(ServerProcessTest, AnswersTheStatusCheckWithUp) {
 }
 
 TEST_F(ServerProcessTest, HandsAFullRaceUploadBackFieldForField) {
-    FormFields fields = MakeChallengeFields({.samples = 9300, .trackId = "SAND2", .vehiclePowerGroup = 6});
+    FormFields fields =
+        MakeChallengeFields({.samples = 9300, .trackId = "SAND2", .vehiclePowerGroup = 6});
     HttpResult saved = Save(fields);
     ASSERT_EQ(saved.status, 200) << saved.body;
 
@@ -85,7 +91,8 @@ TEST_F(ServerProcessTest, RefusesBadUploadsWith400AndStoresNothing) {
         {"missing field", "replayJumpConditions", std::nullopt},
         {"level 9", "replayEngineLevel", "9"},
         {"bad Base64", "replayWheelPositions", "not*base64"},
-        {"mismatched n", "replayDurabilityConditions", Replay::ConvertArrayToString(std::vector<float>(199))},
+        {"mismatched n", "replayDurabilityConditions",
+         Replay::ConvertArrayToString(std::vector<float>(199))},
     };
     for (const auto& c : cases) {
         FormFields fields = MakeChallengeFields({.samples = 200});
@@ -96,7 +103,8 @@ TEST_F(ServerProcessTest, RefusesBadUploadsWith400AndStoresNothing) {
         }
         HttpResult response = Save(fields);
         EXPECT_EQ(response.status, 400) << c.what;
-        EXPECT_NE(response.body.find(c.field), std::string::npos) << c.what << ": " << response.body;
+        EXPECT_NE(response.body.find(c.field), std::string::npos)
+            << c.what << ": " << response.body;
     }
     EXPECT_EQ(Load("ICE1", 3).status, 404);
 }
@@ -123,13 +131,16 @@ TEST_F(ServerProcessTest, ExitsWithZeroOnSigterm) { EXPECT_EQ(server.Stop(SIGTER
 
 TEST_F(ServerProcessTest, FinishesAnUploadInProgressWhenToldToStop) {
     std::string form = EncodeForm(MakeChallengeFields());
-    std::string head = "POST /SaveChallenge.php HTTP/1.1\r\nHost: localhost\r\n"
-                       "Content-Type: application/x-www-form-urlencoded\r\n"
-                       "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n";
+    std::string head =
+        "POST /SaveChallenge.php HTTP/1.1\r\nHost: localhost\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n";
     // First half, then SIGTERM, then the rest: the server must still answer.
     std::string reply;
     std::thread client([&] {
-        reply = SendRaw(server.Port(), {head + form.substr(0, form.size() / 2), form.substr(form.size() / 2)},
+        reply = SendRaw(server.Port(),
+                        {head + form.substr(0, form.size() / 2), form.substr(form.size() / 2)},
                         std::chrono::milliseconds(300));
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -147,16 +158,21 @@ TEST_F(ServerProcessTest, SurvivesMalformedRequests) {
     } cases[] = {
         {"garbage", "\x16\x03\x01\x02\x00 hello\r\n\r\n", "HTTP/1.1 400"},
         {"no version", "GET /ServerStatus.php\r\n\r\n", "HTTP/1.1 400"},
-        {"bad content length", "POST /SaveChallenge.php HTTP/1.1\r\nContent-Length: abc\r\n\r\n", "HTTP/1.1 400"},
-        {"bad chunk", "POST /SaveChallenge.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "HTTP/1.1 400"},
-        {"huge header", "GET /ServerStatus.php HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n",
-         "HTTP/1.1 431"},
-        {"bad query escape", "GET /LoadChallenge.php?TrackID=%ZZ&VehiclePowerGroup=1 HTTP/1.1\r\n\r\n",
+        {"bad content length", "POST /SaveChallenge.php HTTP/1.1\r\nContent-Length: abc\r\n\r\n",
          "HTTP/1.1 400"},
+        {"bad chunk",
+         "POST /SaveChallenge.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+         "HTTP/1.1 400"},
+        {"huge header",
+         "GET /ServerStatus.php HTTP/1.1\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431"},
+        {"bad query escape",
+         "GET /LoadChallenge.php?TrackID=%ZZ&VehiclePowerGroup=1 HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
         {"NUL bytes", std::string("GET /\0\0 HTTP/1.1\r\n\r\n", 20), "HTTP/1.1 400"},
         {"cut off", "GET /ServerStatus.php HTTP/1.1\r\nHo", ""},
         {"body cut off", "POST /SaveChallenge.php HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc", ""},
-        {"form garbage", "POST /SaveChallenge.php HTTP/1.1\r\nContent-Length: 7\r\n\r\n%%%&&==", "HTTP/1.1 400"},
+        {"form garbage",
+         "POST /SaveChallenge.php HTTP/1.1\r\nContent-Length: 7\r\n\r\n%%%&&==", "HTTP/1.1 400"},
     };
     for (const auto& c : cases) {
         std::string reply = SendRaw(server.Port(), c.bytes);
@@ -169,19 +185,23 @@ TEST_F(ServerProcessTest, LogsOneLinePerRequestWithoutQueryValuesOrBodies) {
     Load("SECRETTRACK", 1);
     Save(MakeChallengeFields({.username = "PRIVATE NAME"}));
     EXPECT_TRUE(server.WaitForLog("method=GET path=/LoadChallenge.php status=404")) << server.Log();
-    EXPECT_TRUE(server.WaitForLog("method=POST path=/SaveChallenge.php status=200")) << server.Log();
+    EXPECT_TRUE(server.WaitForLog("method=POST path=/SaveChallenge.php status=200"))
+        << server.Log();
     std::string log = server.Log();
     EXPECT_EQ(log.find("SECRETTRACK"), std::string::npos);
     EXPECT_EQ(log.find("PRIVATE"), std::string::npos);
 }
 
 TEST(ServerProcessTls, ServesHttpsWithTheGivenCertificate) {
-    TempFolder keys;
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " +
-                          keys.File("key.pem") + " -out " + keys.File("cert.pem") + " >/dev/null 2>&1";
+    test_support::TempFolder keys("server-keys");
+    const std::string key = keys.File("key.pem").string(), cert = keys.File("cert.pem").string();
+    std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+        " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "needs the openssl command";
-    ServerProcess server({.extraArguments = {"--cert", keys.File("cert.pem"), "--key", keys.File("key.pem")}});
-    HttpResult status = Perform({.url = server.BaseUrl() + "/ServerStatus.php", .headers = {}, .insecure = true});
+    ServerProcess server({.extraArguments = {"--cert", cert, "--key", key}});
+    HttpResult status =
+        Perform({.url = server.BaseUrl() + "/ServerStatus.php", .headers = {}, .insecure = true});
     EXPECT_EQ(status.error, CURLE_OK) << curl_easy_strerror(status.error);
     EXPECT_EQ(status.body, "up");
     EXPECT_EQ(server.Stop(SIGTERM), 0);

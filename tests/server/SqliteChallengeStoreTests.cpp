@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "server/SqliteChallengeStore.h"
-#include "tests/server/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace server {
 namespace {
@@ -21,14 +21,14 @@ StoredChallenge MakeChallenge(ChallengeStore& store, std::string track, int grou
 }
 
 TEST(SqliteChallengeStore, FindsNothingInANewDatabase) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
     EXPECT_EQ(store.LoadRandom("ICE1", 1, BodyEncoding::Identity), std::nullopt);
     EXPECT_EQ(store.Count("ICE1", 1), 0);
 }
 
 TEST(SqliteChallengeStore, ServesASavedChallengeOnlyForItsTrackAndGroupInTheAskedEncoding) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
     StoredChallenge challenge = MakeChallenge(store, "ICE1", 2);
     store.Save(challenge);
@@ -42,7 +42,7 @@ TEST(SqliteChallengeStore, ServesASavedChallengeOnlyForItsTrackAndGroupInTheAske
 }
 
 TEST(SqliteChallengeStore, KeepsBodiesByteForByte) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
     StoredChallenge challenge = MakeChallenge(store, "SAND1", 0);
     challenge.gzipBody = std::string("\0\x01\xff\0", 4);
@@ -51,7 +51,7 @@ TEST(SqliteChallengeStore, KeepsBodiesByteForByte) {
 }
 
 TEST(SqliteChallengeStore, PicksEveryChallengeOfAGroupSoonerOrLater) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
     std::set<std::string> saved;
     for (int i = 0; i < 5; ++i) {
@@ -62,12 +62,13 @@ TEST(SqliteChallengeStore, PicksEveryChallengeOfAGroupSoonerOrLater) {
     }
     std::set<std::string> seen;
     // Missing one of five in 300 uniform picks has a chance of about 1e-28.
-    for (int i = 0; i < 300; ++i) seen.insert(*store.LoadRandom("MARS1", 4, BodyEncoding::Identity));
+    for (int i = 0; i < 300; ++i)
+        seen.insert(*store.LoadRandom("MARS1", 4, BodyEncoding::Identity));
     EXPECT_EQ(seen, saved);
 }
 
 TEST(SqliteChallengeStore, KeepsChallengesAndNeverReusesIdsAcrossReopening) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     std::int64_t lastId = 0;
     {
         SqliteChallengeStore store(folder.File("c.db"));
@@ -82,7 +83,7 @@ TEST(SqliteChallengeStore, KeepsChallengesAndNeverReusesIdsAcrossReopening) {
 }
 
 TEST(SqliteChallengeStore, CountsEverySaveFromManyThreadsAtOnce) {
-    server_test::TempFolder folder;
+    test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
     constexpr int threads = 6, savesEach = 20;
     std::vector<std::thread> workers;
