@@ -1,5 +1,6 @@
 #include "cart/CartController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "audio/SFXController.h"
@@ -176,34 +177,68 @@ void CartController::SetButtonTriggers() {
         if (!trigger) trigger = &object.AddComponent<engine::EventTrigger>();
         // The controls outlive the cart (each race builds a new one): the
         // handlers go with it.
-        Listen(trigger->On(engine::PointerEvent::Enter),
-               [this, control] { Press(control, false); });
+        Listen(trigger->On(engine::PointerEvent::Enter), [this, control] { Press(control); });
         Listen(trigger->On(engine::PointerEvent::Drop), [this, control] { Release(control); });
         Listen(trigger->On(engine::PointerEvent::Exit), [this, control] { Release(control); });
     }
 }
 
+bool CartController::IsLeftGroup(Control control) {
+    return control == Control::Stop || control == Control::Go || control == Control::Boost;
+}
+
+// A keyboard has a key for each control, so keys are held each on its own:
+// the key pressed last decides its group, and releasing a key hands its
+// group back to the keys still held there, in the order they went down.
 void CartController::ReadKeys() {
     const engine::Input& input = engine().input();
     for (int i = 0; i < 6; ++i) {
-        if (input.GetKeyDown(kControls[i].key)) Press(static_cast<Control>(i), true);
-        if (input.GetKeyUp(kControls[i].key)) Release(static_cast<Control>(i));
+        const auto control = static_cast<Control>(i);
+        if (input.GetKeyDown(kControls[i].key)) PressKey(control);
+        if (input.GetKeyUp(kControls[i].key)) ReleaseKey(control);
+    }
+}
+
+void CartController::PressKey(Control control) {
+    if (std::find(heldKeys_.begin(), heldKeys_.end(), control) != heldKeys_.end()) return;
+    heldKeys_.push_back(control);
+    ApplyPress(control, true);
+}
+
+void CartController::ReleaseKey(Control control) {
+    auto held = std::find(heldKeys_.begin(), heldKeys_.end(), control);
+    if (held == heldKeys_.end()) return;
+    heldKeys_.erase(held);
+    ApplyRelease(control);
+    for (Control still : heldKeys_) {
+        if (IsLeftGroup(still) == IsLeftGroup(control)) ApplyPress(still, true);
     }
 }
 
 // Each group has one held flag: a press needs the group free, a release
 // needs it held (whichever control holds it), so a second finger in the
 // same group does nothing until the group is freed.
-void CartController::Press(Control control, bool fromKey) {
-    const bool isLeft =
-        control == Control::Stop || control == Control::Go || control == Control::Boost;
-    bool& held = isLeft ? leftSideButtonPressed : rightSideButtonPressed;
+void CartController::Press(Control control) {
+    bool& held = IsLeftGroup(control) ? leftSideButtonPressed : rightSideButtonPressed;
     if (held) return;
     held = true;
+    ApplyPress(control, false);
+}
+
+void CartController::Release(Control control) {
+    bool& held = IsLeftGroup(control) ? leftSideButtonPressed : rightSideButtonPressed;
+    if (!held) return;
+    held = false;
+    ApplyRelease(control);
+}
+
+// A key's press also overrides the other controls of its group: stop lifts
+// the accelerator (and the boost), go lifts the brake, boost lifts stop.
+void CartController::ApplyPress(Control control, bool fromKey) {
     switch (control) {
         case Control::Stop:
             stopButtonPressed = true;
-            if (fromKey) isDriving = false;
+            if (fromKey) isDriving = isBoosting = false;
             break;
         case Control::Go:
             isDriving = true;
@@ -225,12 +260,7 @@ void CartController::Press(Control control, bool fromKey) {
     }
 }
 
-void CartController::Release(Control control) {
-    const bool isLeft =
-        control == Control::Stop || control == Control::Go || control == Control::Boost;
-    bool& held = isLeft ? leftSideButtonPressed : rightSideButtonPressed;
-    if (!held) return;
-    held = false;
+void CartController::ApplyRelease(Control control) {
     switch (control) {
         case Control::Stop:
             stopButtonPressed = false;

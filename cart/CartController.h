@@ -115,9 +115,9 @@ class CartController : public engine::Component {
     float maxSlideParticleSizeMin = 2, maxSlideParticleSizeMax = 4.5f;
     std::string collisionParticlesTemplate;  // template names; their children are particle systems
     std::string slideParticlesTemplate;
-    std::vector<engine::Handle<>>
-        objectsToDestroy;  // made during the race; the reset destroys them
-    float jumpTimer = 0;   // seconds with no wheel down
+    // Made during the race; the reset destroys them.
+    std::vector<engine::Handle<>> objectsToDestroy;
+    float jumpTimer = 0;  // seconds with no wheel down
 
     engine::Routine Explode();
     engine::Routine CollisionExplosion();
@@ -164,9 +164,16 @@ class CartController : public engine::Component {
 
   private:
     enum class Control { Stop, Go, Boost, Left, Right, JumpControl };
-    void Press(Control control, bool fromKey);
+    static bool IsLeftGroup(Control control);
+    // An on-screen control, through its group's held flag.
+    void Press(Control control);
     void Release(Control control);
+    // The keys, each held on its own.
     void ReadKeys();
+    void PressKey(Control control);
+    void ReleaseKey(Control control);
+    void ApplyPress(Control control, bool fromKey);
+    void ApplyRelease(Control control);
     void FindTires();
     void FindWheelColliders();
     bool AreTiresAndWheelsThere() const;
@@ -189,6 +196,7 @@ class CartController : public engine::Component {
     bool isLandingTimerRunning_ = false;
     bool hasReachedFinishLine_ = false;
     engine::RoutineHandle landingTimer_;
+    std::vector<Control> heldKeys_;  // the control keys held, in the order they went down
 };
 
 }  // namespace Controller

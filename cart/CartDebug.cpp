@@ -35,6 +35,10 @@ std::optional<CartState> DescribePlayerCart(engine::Engine& e) {
     s.boostsAreActive = cart->boostsAreActive;
     s.boostsAreEnabled = cart->boostsAreEnabled;
     s.finishLineReached = cart->hasReachedFinishLine();
+    s.isDriving = cart->isDriving;
+    s.isBoosting = cart->isBoosting;
+    s.stopButtonPressed = cart->stopButtonPressed;
+    s.bodyTorque = cart->bodyTorque;
     return s;
 }
 
@@ -75,7 +79,11 @@ nlohmann::json ToJson(const CartState& s) {
             {"wheelsTouching", s.wheelsTouching},
             {"boostsAreActive", s.boostsAreActive},
             {"boostsAreEnabled", s.boostsAreEnabled},
-            {"finishLineReached", s.finishLineReached}};
+            {"finishLineReached", s.finishLineReached},
+            {"isDriving", s.isDriving},
+            {"isBoosting", s.isBoosting},
+            {"stopButtonPressed", s.stopButtonPressed},
+            {"bodyTorque", s.bodyTorque}};
 }
 
 nlohmann::json ToJson(const CameraState& s) {

@@ -25,6 +25,11 @@ struct CartState {
     bool boostsAreActive = false;
     bool boostsAreEnabled = false;
     bool finishLineReached = false;  // the cart has entered the track's "FinishLine"
+    // What the controls hold: the accelerator, the boost, stop, and the tilt (N·m).
+    bool isDriving = false;
+    bool isBoosting = false;
+    bool stopButtonPressed = false;
+    float bodyTorque = 0;
 };
 
 struct CameraState {

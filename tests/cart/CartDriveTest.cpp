@@ -209,9 +209,12 @@ TEST_F(RaceFixture, KeysActLikeTheControlsWithTheirExtras) {
     EXPECT_TRUE(cart().isBoosting);
     EXPECT_FALSE(cart().stopButtonPressed) << "C's press clears stop";
     engine.input().ReleaseKey(engine::Key::C);
-    engine.input().PressKey(engine::Key::Space);
+    engine.input().PressKey(engine::Key::Left);
     engine.RunFrame(1.0f / 60);
-    EXPECT_TRUE(cart().rightSideButtonPressed);
+    EXPECT_FLOAT_EQ(cart().bodyTorque, -23000);
+    EXPECT_FALSE(cart().rightSideButtonPressed) << "keys leave the fingers' groups free";
+    Press("RightButton");
+    EXPECT_FLOAT_EQ(cart().bodyTorque, 23000);
 }
 
 TEST_F(RaceFixture, TiresFollowTheirWheels) {
