@@ -105,7 +105,10 @@ void RaceController::ExitTo(std::string_view sceneName) {
 engine::Routine RaceController::InitializeRace() {
     UnpausedUI->RequireChild("Icons/ForfeitIcon").SetActive(false);
     UnpausedUI->RequireChild("Buttons/ForfeitButton").SetActive(false);
-    Networking::Instance(engine()).ResetIsLoaded();
+    Networking& networking = Networking::Instance(engine());
+    networking.ResetIsLoaded();
+    raceChallenge = networking.CurrentChallenge;
+    replayController->ClearPlaybackAndRecording();
     isAwaitingStart = true;
     awaitingOpponentResults = false;
     forfeitedRace = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CatalogueRecords.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -60,6 +61,9 @@ class RaceController : public engine::Component {
     engine::GameObject* Pole1 = nullptr;
     engine::GameObject* Pole2 = nullptr;
     std::shared_ptr<Track> currentTrack;
+    // The challenge this race runs against, taken from the challenge client
+    // at set-up: a load that ends later waits for the next race.
+    PlayerChallengeRef raceChallenge;
     engine::GameObject* currentTrackObject = nullptr;
     bool isAwaitingStart = true;  // from creation and each set-up until the start button
     std::vector<engine::GameObject*> objectsToDestroy;  // kept for scene data; the race fills none
@@ -112,8 +116,9 @@ class RaceController : public engine::Component {
     void FixedUpdate() override;
 
     // Each activation of "Racing" (run on the scene loader, which outlives
-    // the scene): resets the race, builds track and carts, shows the start
-    // button after 2 s.
+    // the scene): ends what an earlier race left playing or recording, fixes
+    // the race's challenger, builds track and carts, shows the start button
+    // after 2 s.
     engine::Routine InitializeRace();
     // The start button: countdown, recording, sounds, the player's boosts.
     void StartRace();

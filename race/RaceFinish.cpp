@@ -180,7 +180,7 @@ engine::Routine RaceController::FinishRace() {
 engine::Routine RaceController::DetermineRaceResult() {
     ResetResultsUI();
     CartController& cart = PlayerCart();
-    const PlayerChallengeRef challenge = Networking::Instance(engine()).CurrentChallenge;
+    const PlayerChallengeRef challenge = raceChallenge;
     bool destroyed = cart.isDestroyed;
     if (!challenge) {
         // A race without a challenger is always won.

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "cart/CartController.h"
-#include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "race/RaceController.h"
@@ -76,7 +75,7 @@ void RaceController::InstantiateTrack() {
 
     engine::GameObject& challengerBoosts = trackParent.RequireChild("ChallengerBoosts");
     for (const auto& boost : challengerBoosts.children()) engine().Destroy(*boost);
-    if (!Networking::Instance(engine()).CurrentChallenge) return;
+    if (!raceChallenge) return;
     // The challenger's lane gets a twin of each of the player's pick-ups.
     for (const auto& pickup : currentTrackObject->RequireChild("PlayerBoosts").children()) {
         const std::string& templateName = pickup->CompareTag("FuelSmall")
@@ -122,7 +121,7 @@ void RaceController::InstantiateVehicles() {
     InstantiateAfterBurner(playerConfiguration.AfterBurnerLevel, "RacingAfterburner", origin,
                            unrotated, playerCart, true);
 
-    const PlayerChallengeRef& challenge = Networking::Instance(engine()).CurrentChallenge;
+    const PlayerChallengeRef& challenge = raceChallenge;
     engine::GameObject* challengerCart = nullptr;
     Configuration* challengerConfiguration = nullptr;
     if (challenge) {

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "audio/SFXController.h"
-#include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
@@ -47,7 +46,7 @@ void TimerController::SetVariables() {
 void TimerController::startCountdown() {
     isTiming = false;
     replayController->StartRecording();
-    if (Networking::Instance(engine()).CurrentChallenge) replayController->StartReplay();
+    replayController->StartReplay(raceController->raceChallenge);
     SetVariables();
     countdownTimerObject->SetActive(true);
     // The last race's "GO" faded the text out; the new countdown shows again.

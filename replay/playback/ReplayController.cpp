@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "cart/CartController.h"
-#include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -94,8 +93,8 @@ void ReplayController::RecordSample() {
     engine::GameObject* root = GAMEMANAGER->GetRacingCartRoot();
     CartController* cart = GAMEMANAGER->GetCartController();
     const std::array<engine::GameObject*, 4> wheels = {
-        recordingFrontLeftWheel.get(), recordingFrontRightWheel.get(),
-        recordingBackLeftWheel.get(), recordingBackRightWheel.get()};
+        recordingFrontLeftWheel.get(), recordingFrontRightWheel.get(), recordingBackLeftWheel.get(),
+        recordingBackRightWheel.get()};
     // A sample is all eight values or none, so the lists never disagree.
     if (!root || !cart || std::count(wheels.begin(), wheels.end(), nullptr) > 0) return;
 
@@ -128,20 +127,18 @@ engine::Routine ReplayController::EndRecording() {
 
 void ReplayController::SaveReplay() {
     CartController* cart = GAMEMANAGER ? GAMEMANAGER->GetCartController() : nullptr;
-    recordingReplay.emplace(recordingRootPositions, recordingRootRotations, recordingWheelPositions,
-                            recordingWheelXRotations, recordingDurabilityConditions,
-                            recordingBoostConditions, recordingStreamConditions,
-                            timerController ? timerController->elapsedTime : 0,
-                            recordingJumpConditions, cart && cart->isDestroyed,
-                            recordingConfiguration);
+    recordingReplay.emplace(
+        recordingRootPositions, recordingRootRotations, recordingWheelPositions,
+        recordingWheelXRotations, recordingDurabilityConditions, recordingBoostConditions,
+        recordingStreamConditions, timerController ? timerController->elapsedTime : 0,
+        recordingJumpConditions, cart && cart->isDestroyed, recordingConfiguration);
 }
 
 // --- Playback ----------------------------------------------------------
 
-void ReplayController::StartReplay() {
+void ReplayController::StartReplay(const PlayerChallengeRef& challenge) {
     engine::GameObject* root = GAMEMANAGER ? GAMEMANAGER->GetRacingChallengerCartRoot() : nullptr;
     if (!root || !root->activeInHierarchy()) return;
-    const PlayerChallengeRef& challenge = Networking::Instance(engine()).CurrentChallenge;
     if (!challenge || !challenge->replay) return;
 
     challengerReplay = challenge->replay;
@@ -191,17 +188,48 @@ void ReplayController::StartReplay() {
     DisableChallengerDurabilitySmoke();
 }
 
+void ReplayController::ClearPlaybackAndRecording() {
+    isRecording = false;
+    recordingReplay.reset();
+    recordingRootPositions.clear();
+    recordingRootRotations.clear();
+    recordingWheelPositions.clear();
+    recordingWheelXRotations.clear();
+    recordingDurabilityConditions.clear();
+    recordingBoostConditions.clear();
+    recordingStreamConditions.clear();
+    recordingJumpConditions.clear();
+
+    isPlaying = false;
+    currentFrame = 0;
+    challengerReplay.reset();
+    challengerRootPositions = {};
+    challengerRootRotations = {};
+    challengerWheelPositions = {};
+    challengerWheelXRotations = {};
+    challengerDurabilityConditions.clear();
+    challengerBoostConditions.clear();
+    challengerStreamConditions.clear();
+    challengerJumpConditions.clear();
+    challenger_cart_root = {};
+    for (auto* tire : {&challengerFrontLeftWheel, &challengerFrontRightWheel,
+                       &challengerBackLeftWheel, &challengerBackRightWheel}) {
+        *tire = {};
+    }
+    for (auto* contact : {&TCFrontLeft, &TCFrontRight, &TCBackLeft, &TCBackRight}) *contact = {};
+    isSmoking = false;
+}
+
 // Every array has the same count in a well-formed replay; a damaged one
 // plays only as far as all eight reach.
 int ReplayController::SampleCount() const {
     size_t n = challengerJumpConditions.size();
-    for (size_t count :
-         {static_cast<size_t>(challengerRootPositions.lengths[0]),
-          static_cast<size_t>(challengerRootRotations.lengths[0]),
-          static_cast<size_t>(challengerWheelPositions.lengths[0]),
-          static_cast<size_t>(challengerWheelXRotations.lengths[0]),
-          challengerDurabilityConditions.size(), challengerBoostConditions.size(),
-          challengerStreamConditions.size()}) {
+    for (size_t count : {static_cast<size_t>(challengerRootPositions.lengths[0]),
+                         static_cast<size_t>(challengerRootRotations.lengths[0]),
+                         static_cast<size_t>(challengerWheelPositions.lengths[0]),
+                         static_cast<size_t>(challengerWheelXRotations.lengths[0]),
+                         challengerDurabilityConditions.size(), challengerBoostConditions.size(),
+                         challengerStreamConditions.size()}) {
         n = std::min(n, count);
     }
     return static_cast<int>(n);
@@ -260,10 +288,12 @@ void ReplayController::ResetChallengerCartRoot() {
 }
 
 void ReplayController::FindChallengerTires() {
-    auto find = [&](const char* tag, engine::Handle<>& tire, engine::Handle<ChallengerTire>& contact) {
+    auto find = [&](const char* tag, engine::Handle<>& tire,
+                    engine::Handle<ChallengerTire>& contact) {
         engine::GameObject* object = engine().FindWithTag(tag);
         tire = engine::Handle<>(object);
-        contact = engine::Handle<ChallengerTire>(object ? object->GetComponent<ChallengerTire>() : nullptr);
+        contact = engine::Handle<ChallengerTire>(object ? object->GetComponent<ChallengerTire>()
+                                                        : nullptr);
     };
     find("RacingChallengerTireFrontLeft", challengerFrontLeftWheel, TCFrontLeft);
     find("RacingChallengerTireFrontRight", challengerFrontRightWheel, TCFrontRight);

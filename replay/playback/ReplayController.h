@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/ObjectHandle.h"
 #include "core/CatalogueRecords.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Widgets.h"
@@ -32,7 +32,7 @@ class TimerController;
 // The challenger's cart does not drive: each step it is put where the
 // recorded cart was. Only its contact effects and its explosion use physics.
 class ReplayController : public engine::Component {
-public:
+  public:
     ReplayController();
 
     GameManager* GAMEMANAGER = nullptr;
@@ -73,17 +73,17 @@ public:
     std::vector<int> challengerStreamConditions;  // decoded, never shown
     std::vector<bool> challengerJumpConditions;
     std::vector<engine::ParticleSystem*> ChallengerBoosts;  // part of the state; nothing fills it
-    bool ChallengerIsBoostingCondition = false;  // the challenger's boost flames are on
-    bool ChallengerIsDestroyed = false;          // cleared by StartReplay; nothing reads it
-    float ChallengerMaxDurability = 0;           // first durability sample; nothing reads it
-    bool isSmoking = false;                      // the challenger's durability smoke plays
+    bool ChallengerIsBoostingCondition = false;             // the challenger's boost flames are on
+    bool ChallengerIsDestroyed = false;           // cleared by StartReplay; nothing reads it
+    float ChallengerMaxDurability = 0;            // first durability sample; nothing reads it
+    bool isSmoking = false;                       // the challenger's durability smoke plays
     engine::Vector3 ChallengerDestroyedPosition;  // part of the state; no operation uses it
 
     bool isRecording = false;
     bool isPlaying = false;
-    int currentFrame = 0;  // index of the next sample to show
-    int gearLength = 0;    // m/s to display speed; 3 from construction
-    float maxSpeed = 200;  // display speed; per playback the challenger's engine top speed
+    int currentFrame = 0;         // index of the next sample to show
+    int gearLength = 0;           // m/s to display speed; 3 from construction
+    float maxSpeed = 200;         // display speed; per playback the challenger's engine top speed
     static std::mt19937& rand();  // one per process; nothing draws from it
     engine::Color particleColor{0, 0, 0, 0};  // tire dust colour of the current planet
 
@@ -102,9 +102,12 @@ public:
     // until then, and after a boss race.
     const std::optional<Replay>& GetReplay() const { return recordingReplay; }
 
-    // Called by the countdown's start when a challenge is loaded and the
-    // challenger's cart is active: decodes the challenger's replay.
-    void StartReplay();
+    // Called by the countdown's start with the race's challenge (none for a
+    // race alone): decodes the challenger's replay when its cart is active.
+    void StartReplay(const PlayerChallengeRef& challenge);
+    // Each race set-up: what an earlier race left playing or recording stops
+    // and is forgotten, so nothing of it reaches the new race's carts.
+    void ClearPlaybackAndRecording();
     // The replay ran out without an explosion: freeze the cart.
     void EndReplay();
     engine::Routine ExplodeChallenger();
@@ -144,7 +147,7 @@ public:
     void UpdateAirstream(int streamCondition);
     void DisableAirstream();
 
-private:
+  private:
     void RecordSample();
     int SampleCount() const;
     void PlaybackStep();

@@ -9,6 +9,7 @@
 
 #include "tests/app/DriverProcess.h"
 #include "tests/race/ChallengeFiles.h"
+#include "tests/server/ChallengeForms.h"
 #include "tests/server/HttpClient.h"
 #include "tests/server/ServerProcess.h"
 
@@ -251,6 +252,101 @@ TEST_F(WaitForTheOpponent, TheSkipButtonEndsItAsALossByDistanceInTheNextStep) {
     EXPECT_FALSE(race["awaitingOpponentResults"]);
     ExpectLoss("Distance");
     ClaimAndExpect(0, 10);
+}
+
+// The player forfeits at 10 s and claims; the challenger drives on.
+class AfterARaceLeftEarly : public RaceThroughDriver {
+  protected:
+    void ForfeitAndClaim() {
+        driver.Ok("advance 10.1");
+        driver.Ok("click " + std::string(kForfeit));
+        AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 5);
+        driver.Ok("click " + std::string(kClaim));
+        WaitForTheUpload();
+    }
+    nlohmann::json Playback() { return driver.Ok("playback"); }
+    // The scene's placeholder until a race with a challenger builds its cart.
+    nlohmann::json ChallengerCart() {
+        nlohmann::json clone = Find("racing_challenger_cart_root/challenger_cart_root(Clone)");
+        return clone["exists"] ? clone : Find("racing_challenger_cart_root/challenger_cart_root");
+    }
+};
+
+TEST_F(AfterARaceLeftEarly, TheNextSetUpStopsThePlaybackAndTheRecordingItLeftRunning) {
+    ChallengeFile challenge(folder / "challenger.xml", {.speed = 10, .seconds = 60});
+    struct Row {
+        const char* why;
+        std::string loadBefore;  // a load for a track nobody raced: ends with none
+        bool withChallenger;
+    } rows[] = {
+        {"the same challenger again", "", true},
+        {"a race alone", "load-challenge ICE2 1", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        StartRace("ICE1 " + challenge.path.string());
+        ForfeitAndClaim();
+        ASSERT_TRUE(Playback()["isPlaying"]);
+        driver.Ok("click " + std::string(kExitButtons) + "/GarageButton");
+        if (!row.loadBefore.empty()) {
+            driver.Ok(row.loadBefore);
+            driver.Ok("wait-http 10");
+        }
+
+        driver.Ok("start-race ICE1");
+        nlohmann::json playback = Playback();
+        EXPECT_FALSE(playback["isPlaying"]);
+        EXPECT_FALSE(playback["isRecording"]);
+        EXPECT_EQ(playback["currentFrame"], 0);
+        EXPECT_EQ(playback["recordedSamples"], 0);
+        EXPECT_FALSE(playback["hasReplay"]);
+        // Nothing drives the new challenger before the start.
+        driver.Ok("advance 2.05");
+        EXPECT_EQ(Playback()["currentFrame"], 0);
+        nlohmann::json cart = ChallengerCart();
+        EXPECT_EQ(cart["active"], row.withChallenger);
+        if (row.withChallenger) {
+            EXPECT_NEAR(cart["position"][2].get<double>(), 0, 1);
+        }
+        driver.Ok("click " + std::string(kStartButton));
+        driver.Ok("advance 0.5");
+        EXPECT_EQ(Playback()["isPlaying"], row.withChallenger);
+        EXPECT_NEAR(Playback()["recordedSamples"].get<double>(), 25, 2);
+        AdvanceUntil([&] { return Race()["isTiming"].get<bool>(); }, 3);
+        ForfeitAndClaim();
+        driver.Ok("click " + std::string(kExitButtons) + "/GarageButton");
+    }
+}
+
+TEST_F(AfterARaceLeftEarly, AChallengeThatArrivesDuringARaceAloneWaitsForTheNextRace) {
+    server_test::HttpResult upload = server_test::PostForm(
+        server.BaseUrl() + "/SaveChallenge.php",
+        server_test::EncodeForm(server_test::MakeChallengeFields(
+            {.samples = 200, .trackId = "ICE1", .vehiclePowerGroup = 1, .username = "Latecomer"})));
+    ASSERT_EQ(upload.status, 200) << upload.body;
+
+    // The set-up runs before the answer can arrive: this race is alone.
+    driver.Ok("load-challenge ICE1 1");
+    driver.Ok("start-race ICE1");
+    driver.Ok("wait-http 10");
+    ASSERT_EQ(driver.Ok("networking")["challenge"]["playerUsername"], "Latecomer");
+    driver.Ok("advance 2.05");
+    driver.Ok("click " + std::string(kStartButton));
+    driver.Ok("advance 3.5");
+    EXPECT_FALSE(Playback()["isPlaying"]);
+    EXPECT_FALSE(ChallengerCart()["active"]);
+    ForfeitAndClaim();
+    EXPECT_EQ(Race()["condition"], "NoChallenger");
+    EXPECT_EQ(Race()["playerWin"], true);
+
+    // The next race runs against it.
+    driver.Ok("click " + std::string(kExitButtons) + "/RaceLobbyButton");
+    EXPECT_EQ(driver.Ok("start-race ICE1")["challenge"].is_null(), false);
+    driver.Ok("advance 2.05");
+    driver.Ok("click " + std::string(kStartButton));
+    driver.Ok("advance 0.5");
+    EXPECT_TRUE(Playback()["isPlaying"]);
+    EXPECT_TRUE(ChallengerCart()["active"]);
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ struct DriveSamples {
             d.rootRotations.push_back({static_cast<float>(i % 7), 0, 0});
             // Wheels of radius 0.4 resting on the ground at y = 0.
             const float wheelY = height + 0.15f;
-            d.wheelPositions.push_back({engine::Vector3{-0.8f, wheelY, z + 1.05f}, {0.8f, wheelY, z + 1.05f},
-                                        {-0.8f, wheelY, z - 1.05f}, {0.8f, wheelY, z - 1.05f}});
+            d.wheelPositions.push_back({engine::Vector3{-0.8f, wheelY, z + 1.05f},
+                                        {0.8f, wheelY, z + 1.05f},
+                                        {-0.8f, wheelY, z - 1.05f},
+                                        {0.8f, wheelY, z - 1.05f}});
             const float turn = static_cast<float>(i * 10 % 360);
             d.wheelXRotations.push_back({turn, turn, turn, turn});
             d.durability.push_back(6000);
@@ -58,8 +60,8 @@ struct DriveSamples {
     }
 
     Replay ToReplay(bool getsDestroyed = false, float time = 10) const {
-        return Replay(rootPositions, rootRotations, wheelPositions, wheelXRotations, durability, boost,
-                      stream, time, jump, getsDestroyed,
+        return Replay(rootPositions, rootRotations, wheelPositions, wheelXRotations, durability,
+                      boost, stream, time, jump, getsDestroyed,
                       std::make_shared<Controller::Configuration>(0, 0, 0, 0, "", "", ""));
     }
 };
@@ -70,13 +72,13 @@ struct DriveSamples {
 // player's four tires, and the challenger's cart built from its template
 // with four tires, over a flat "Track" ground. One frame is one physics step.
 class PlaybackFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kStep = engine::Time::fixedDeltaTime;
     static constexpr const char* kChallengerTireTags[4] = {
         "RacingChallengerTireFrontLeft", "RacingChallengerTireFrontRight",
         "RacingChallengerTireBackLeft", "RacingChallengerTireBackRight"};
-    static constexpr const char* kPlayerTireTags[4] = {"RacingTireFrontLeft", "RacingTireFrontRight",
-                                                       "RacingTireBackLeft", "RacingTireBackRight"};
+    static constexpr const char* kPlayerTireTags[4] = {
+        "RacingTireFrontLeft", "RacingTireFrontRight", "RacingTireBackLeft", "RacingTireBackRight"};
 
     PlaybackFixture() {
         engine::Log::SetEchoToStderr(false);
@@ -86,13 +88,15 @@ protected:
         engine::DataFolder::Override(folder);
         catalogue = content::LoadCatalogue();
         content::challenger::RegisterChallengerTemplates(engine);
-        engine.RegisterTemplate(content::cart::kImpactParticlesTemplate, [](engine::GameObject& root) {
-            root.AddChild("Sparks").AddComponent<engine::ParticleSystem>().playOnAwake = false;
-        });
-        engine.RegisterTemplate(content::cart::kSlideParticlesTemplate, [](engine::GameObject& root) {
-            root.SetTag("SlideParticle");
-            root.AddComponent<engine::ParticleSystem>().playOnAwake = false;
-        });
+        engine.RegisterTemplate(
+            content::cart::kImpactParticlesTemplate, [](engine::GameObject& root) {
+                root.AddChild("Sparks").AddComponent<engine::ParticleSystem>().playOnAwake = false;
+            });
+        engine.RegisterTemplate(content::cart::kSlideParticlesTemplate,
+                                [](engine::GameObject& root) {
+                                    root.SetTag("SlideParticle");
+                                    root.AddComponent<engine::ParticleSystem>().playOnAwake = false;
+                                });
         engine.RegisterScene("Racing", [this](engine::Scene& scene) { Build(scene); });
         engine.LoadSceneNow("Racing");
         engine.RunFrame(kStep);  // Start calls
@@ -113,9 +117,11 @@ protected:
     // Loads the challenge and starts playback, as the countdown does.
     void Play(const Replay& r) {
         LoadChallenge(r);
-        replay->StartReplay();
+        replay->StartReplay(Controller::Networking::Instance(engine).CurrentChallenge);
     }
-    engine::Vector3 ChallengerRootPosition() const { return challengerRoot->transform().position(); }
+    engine::Vector3 ChallengerRootPosition() const {
+        return challengerRoot->transform().position();
+    }
     Controller::ChallengerTire& ChallengerTire(int i) const {
         return *challengerTires[i]->GetComponent<Controller::ChallengerTire>();
     }
@@ -132,7 +138,7 @@ protected:
     engine::GameObject* challengerRoot = nullptr;
     std::array<engine::GameObject*, 4> challengerTires{};
 
-private:
+  private:
     void Build(engine::Scene& scene) {
         scene.CreateRoot("GAMEMANAGER").AddComponent<Controller::GameManager>(catalogue);
         content::BuildSoundSources(scene);
@@ -157,7 +163,8 @@ private:
         challengerRoot = &engine.Instantiate(content::challenger::kCartTemplate, &challengerHolder);
         engine::GameObject& tireMeshes = challengerRoot->RequireChild("TireMeshTransform");
         for (int i = 0; i < 4; ++i) {
-            challengerTires[i] = &tireMeshes.AddChild(std::string("ChallengerTire") + std::to_string(i));
+            challengerTires[i] =
+                &tireMeshes.AddChild(std::string("ChallengerTire") + std::to_string(i));
             challengerTires[i]->SetTag(kChallengerTireTags[i]);
             content::challenger::AddChallengerTireContact(*challengerTires[i], 0.4f);
         }
