@@ -1,14 +1,29 @@
 #include "app/GameHost.h"
 
+#include <string>
+
+#include "challenge/Networking.h"
 #include "content/CatalogueData.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace app {
 
+namespace {
+// settings.ini's keys, with the values a new file gets: the challenge
+// server of a developer's machine and the adverts' test game.
+constexpr engine::SettingDefault kSettingDefaults[] = {
+    {Controller::Networking::kServerUrlSetting, "http://127.0.0.1:8088"},
+    {"ads_game_id", "gravcart-test"},
+};
+}  // namespace
+
 GameHost::GameHost(const GameHostSettings& settings) {
-    if (!settings.dataFolder.empty()) engine::DataFolder::Override(settings.dataFolder);
+    engine::DataFolder::Override(settings.dataFolder.empty()
+                                     ? engine::DataFolder::PlatformFolder(kGameName)
+                                     : settings.dataFolder);
     const auto& folder = engine::DataFolder::Path();
     engine::Log::SetEchoToStderr(settings.echoLogToStderr);
     // One session per log file, and the one before kept beside it, so the
@@ -18,7 +33,8 @@ GameHost::GameHost(const GameHostSettings& settings) {
     engine::Log::OpenFile(folder / "gravcart.log");
     catalogue_ = content::LoadCatalogue();
     engine_ = std::make_unique<engine::Engine>();
-    engine_->SetSettings(engine::Settings::Load(folder / "settings.ini"));
+    engine_->SetSettings(engine::Settings::Load(folder / "settings.ini", kSettingDefaults));
+    engine_->GetSubsystem<engine::HttpClient>().SetUserAgent(std::string(kGameName));
     content::RegisterGameScenes(*engine_, catalogue_);
 }
 

@@ -1,23 +1,29 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "core/Catalogue.h"
 #include "engine/Engine.h"
 
 namespace app {
 
+// The game's name: its data folder's, its window's title, how its requests
+// introduce it to the challenge server.
+inline constexpr std::string_view kGameName = "gravcart";
+
 struct GameHostSettings {
-    // The persistent data folder; empty for the platform's own.
+    // The persistent data folder; empty for the platform's folder for the game.
     std::filesystem::path dataFolder;
     // Echo log lines to stderr as well as to the log file.
     bool echoLogToStderr = true;
 };
 
-// The game assembled on an engine: data folder, log file, settings,
-// catalogue and scenes. Both the window and the driver run one.
+// The game assembled on an engine: data folder, log file, settings with
+// their defaults, the name it gives servers, catalogue and scenes. Both the window and the driver
+// run one.
 class GameHost {
-public:
+  public:
     explicit GameHost(const GameHostSettings& settings);
     ~GameHost();
 
@@ -26,7 +32,7 @@ public:
     // Loads the start-up scene, which loads the rest over the next frames.
     void Start();
 
-private:
+  private:
     Controller::Catalogue catalogue_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -15,6 +15,7 @@
 
 #include "app/GameHost.h"
 #include "app/driver/Driver.h"
+#include "content/audio/ClipSynth.h"
 #include "engine/window/WindowHost.h"
 
 namespace {
@@ -55,7 +56,8 @@ nlohmann::json RunFrames(engine::WindowHost& window, int n) {
         update.push_back(window.lastFrameTimes().update);
         render.push_back(window.lastFrameTimes().render);
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     auto frames = static_cast<double>(update.size());
     return {{"frames", update.size()},
             {"seconds", seconds},
@@ -85,7 +87,8 @@ void AddWindowCommands(app::Driver& driver, engine::WindowHost& window) {
 
 int main(int argc, char** argv) {
     app::GameHostSettings hostSettings;
-    engine::WindowSettings windowSettings;
+    engine::WindowSettings windowSettings{.title = std::string(app::kGameName),
+                                          .clips = content::audio::SynthesizeClip};
     std::string script, screenshot;
     int frames = -1;
     for (int i = 1; i < argc; ++i) {
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--uncapped") {
             windowSettings.isPaced = false;
         } else if (arg == "--size" && hasValue &&
-                   std::sscanf(argv[++i], "%dx%d", &windowSettings.width, &windowSettings.height) == 2) {
+                   std::sscanf(argv[++i], "%dx%d", &windowSettings.width, &windowSettings.height) ==
+                       2) {
         } else if (arg == "--script" && hasValue) {
             script = argv[++i];
         } else if (arg == "--frames" && hasValue) {

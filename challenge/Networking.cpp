@@ -31,7 +31,7 @@ void Networking::Initialize() {
     isLoaded = false;
     isServerUp = false;
     CurrentChallenge = nullptr;
-    baseAddress = engine().settings().Get(engine::Settings::kChallengeServerUrl);
+    baseAddress = engine().settings().Get(kServerUrlSetting);
     while (!baseAddress.empty() && baseAddress.back() == '/') baseAddress.pop_back();
 }
 
@@ -139,8 +139,8 @@ engine::Routine Networking::SaveChallenge(std::optional<engine::Form> form, std:
     const uint64_t calledOnFrame = engine().time().frameCount;
     engine::HttpResponse response;
     if (form) {
-        response = co_await Http().Post(baseAddress + "/SaveChallenge.php", *form,
-                                        saveTimeoutSeconds);
+        response =
+            co_await Http().Post(baseAddress + "/SaveChallenge.php", *form, saveTimeoutSeconds);
     } else {
         response.error = std::move(failure);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/CatalogueRecords.h"
 #include "core/Singleton.h"
@@ -19,8 +20,10 @@ struct ChallengeData;
 // whichever way it came. Every request is a timed sequence on the main
 // thread; callers poll the flags. Lives for the whole run.
 class Networking : public Singleton<Networking> {
-public:
+  public:
     static constexpr const char* kTypeName = "Networking";
+    // The settings.ini key of the server's base address.
+    static constexpr std::string_view kServerUrlSetting = "challenge_server_url";
 
     Networking() : Singleton(true) {}
 
@@ -66,7 +69,7 @@ public:
     // re-enabled. There is no retry.
     void CallSaveChallenge(const PlayerChallenge& playerChallenge, int replayVehiclePower);
 
-private:
+  private:
     engine::Routine LoadChallenge(std::string trackId, std::string vpGroup);
     // The response as the 19 values; none when it is malformed.
     std::optional<ChallengeData> ProcessChallengeData(const engine::HttpResponse& response);

@@ -1,6 +1,7 @@
 #include "engine/DataFolder.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace engine {
 
@@ -9,19 +10,19 @@ std::filesystem::path& Chosen() {
     static std::filesystem::path chosen;
     return chosen;
 }
-
-std::filesystem::path DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::filesystem::path(xdg) / "gravcart";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local/share/gravcart";
-}
 }  // namespace
 
+std::filesystem::path DataFolder::PlatformFolder(std::string_view applicationName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / applicationName;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local/share" / applicationName;
+}
+
 const std::filesystem::path& DataFolder::Path() {
-    auto& chosen = Chosen();
-    if (chosen.empty()) chosen = DefaultFolder();
+    const auto& chosen = Chosen();
+    if (chosen.empty()) throw std::logic_error("no data folder chosen: the host chooses it first");
     std::filesystem::create_directories(chosen);
     return chosen;
 }

@@ -20,10 +20,10 @@ namespace engine {
 // Clock of the game. Headless it is simulated; in the window it follows the
 // wall clock. Inside a physics step `deltaTime` is the step length.
 struct Time {
-    double time = 0;                // game seconds since start
-    float deltaTime = 0;            // this frame's (or this step's) length
-    float unscaledFrameTime = 0;    // this frame's length, even inside a step
-    double fixedTime = 0;           // game time of the last physics step
+    double time = 0;              // game seconds since start
+    float deltaTime = 0;          // this frame's (or this step's) length
+    float unscaledFrameTime = 0;  // this frame's length, even inside a step
+    double fixedTime = 0;         // game time of the last physics step
     uint64_t frameCount = 0;
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
@@ -35,7 +35,7 @@ enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAr
 // A service woven into the loop (physics, HTTP, audio, rendering). Each
 // hook runs at the moment its comment names; see Engine::RunFrame.
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     // Start of each frame, before any physics step (HTTP completions here).
     virtual void FrameBegin() {}
@@ -60,7 +60,7 @@ public:
 //   5. deferred destroys
 //   6. subsystems' FrameEnd (audio, render); input edges cleared
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -124,8 +124,8 @@ public:
     void NotifyPause(bool paused);
     void NotifyQuit();
 
-    // settings.ini, read once: the host's, or else the data folder's on
-    // first use.
+    // settings.ini, read once: the host's (with the game's defaults filled
+    // in), or else the data folder's file as it stands, on first use.
     const Settings& settings();
     void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
@@ -152,7 +152,7 @@ public:
     // Objects that survive scene changes.
     const std::vector<std::unique_ptr<GameObject>>& survivors() const { return survivors_; }
 
-private:
+  private:
     void RegisterComponent(Component& c) {
         components_.push_back(&c);
         updaters_.push_back(&c);

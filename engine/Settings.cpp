@@ -8,11 +8,6 @@
 namespace engine {
 
 namespace {
-const std::pair<std::string_view, std::string_view> kDefaults[] = {
-    {Settings::kChallengeServerUrl, "http://127.0.0.1:8088"},
-    {Settings::kAdsGameId, "gravcart-test"},
-};
-
 std::string Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};
@@ -21,7 +16,8 @@ std::string Trim(std::string_view s) {
 }
 }  // namespace
 
-Settings Settings::Load(const std::filesystem::path& file) {
+Settings Settings::Load(const std::filesystem::path& file,
+                        std::span<const SettingDefault> defaults) {
     Settings settings;
     settings.file_ = file;
     std::string text;
@@ -42,7 +38,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
         }
     }
     std::ostringstream added;
-    for (auto [key, value] : kDefaults) {
+    for (auto [key, value] : defaults) {
         if (settings.values_.contains(key)) continue;
         settings.values_.emplace(std::string(key), std::string(value));
         added << key << " = " << value << '\n';

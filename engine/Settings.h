@@ -2,26 +2,29 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// settings.ini in the data folder: "key = value" lines. Missing keys get
-// their defaults and are written back; keys already there are kept as they
-// are, unknown ones included.
-class Settings {
-public:
-    // The keys the game knows, with their defaults.
-    static constexpr std::string_view kChallengeServerUrl = "challenge_server_url";
-    static constexpr std::string_view kAdsGameId = "ads_game_id";
+// A key the game knows and the value a settings file without it gets.
+struct SettingDefault {
+    std::string_view key, value;
+};
 
-    static Settings Load(const std::filesystem::path& file);
+// settings.ini in the data folder: "key = value" lines. Keys the host names
+// that are missing get their defaults, written back in the host's order;
+// keys already there are kept as they are, unknown ones included.
+class Settings {
+  public:
+    static Settings Load(const std::filesystem::path& file,
+                         std::span<const SettingDefault> defaults = {});
 
     std::string Get(std::string_view key) const;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> values_;
 };

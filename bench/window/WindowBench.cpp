@@ -14,9 +14,9 @@
 #include <map>
 #include <string>
 
+#include "content/audio/ClipSynth.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/audio/clips/ClipSynth.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
@@ -214,8 +214,8 @@ BENCHMARK(RaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // What the audio output makes in the background at start-up.
 void SynthesizeEveryClip(benchmark::State& state) {
     for (auto _ : state) {
-        for (std::string_view name : engine::SynthesizedClipNames()) {
-            benchmark::DoNotOptimize(engine::SynthesizeClip(name));
+        for (std::string_view name : content::audio::SynthesizedClipNames()) {
+            benchmark::DoNotOptimize(content::audio::SynthesizeClip(name));
         }
     }
 }

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "audio/SFXController.h"
+#include "content/audio/ClipSynth.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/Scene.h"
-#include "engine/audio/clips/ClipSynth.h"
 
 namespace content {
 
@@ -31,7 +31,7 @@ void BuildSoundSources(engine::Scene& scene) {
         engine::GameObject* groupObject = sources.FindChild(group);
         if (!groupObject) groupObject = &sources.AddChild(group);
         auto& source = groupObject->AddChild(name).AddComponent<engine::AudioSource>();
-        source.clip = engine::MakeSynthesizedClip(path);
+        source.clip = audio::MakeSynthesizedClip(path);
         source.loop = IsLoop(path);
         source.volume = BaseVolume(path);
     }

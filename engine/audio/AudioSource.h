@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// A sound as the game knows it: a name and a length. The samples are made
-// by the audio output (the window synthesises them); headless, only the
-// length matters, so that sources keep time.
+// A sound as the game knows it: a name and a length. The window's audio
+// output gets the samples by name from the host (ClipProvider.h); headless,
+// only the length matters, so that sources keep time.
 struct AudioClip {
     std::string name;
     float length = 1;  // seconds
@@ -20,7 +20,7 @@ struct AudioClip {
 // its position in the clip, so game code behaves the same with and without
 // sound.
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;  // 0..1
     float pitch = 1;   // playback speed factor
@@ -45,7 +45,7 @@ public:
     void Update() override;
     void OnDisable() override { Stop(); }
 
-private:
+  private:
     bool isPlaying_ = false;
     float time_ = 0;
     uint64_t playCount_ = 0;

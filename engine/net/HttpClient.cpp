@@ -77,6 +77,7 @@ void InitCurlOnce() {
 
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
+    std::string userAgent;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
 };
 
@@ -85,6 +86,8 @@ HttpClient::HttpClient(Engine&) : impl_(std::make_unique<Impl>()) {
     impl_->multi = curl_multi_init();
     if (!impl_->multi) Log::Error("HTTP client: curl_multi_init failed; every request will fail");
 }
+
+void HttpClient::SetUserAgent(std::string userAgent) { impl_->userAgent = std::move(userAgent); }
 
 HttpClient::~HttpClient() {
     for (auto& [easy, transfer] : impl_->transfers) curl_multi_remove_handle(impl_->multi, easy);
@@ -123,7 +126,8 @@ HttpRequest HttpClient::Start(std::string url, std::string postBody, bool isPost
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // every encoding this libcurl decodes
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "gravcart");
+    if (!impl_->userAgent.empty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, impl_->userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

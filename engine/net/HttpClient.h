@@ -23,7 +23,7 @@ struct HttpResponse {
 // first sequence phase after it completes. Dropping it does not cancel the
 // transfer: it runs to its end (or time-out) and its result is discarded.
 class HttpRequest {
-public:
+  public:
     struct State;
 
     bool IsDone() const;
@@ -34,7 +34,7 @@ public:
     void await_suspend(Routine::Handle h) const;
     HttpResponse await_resume() const { return response(); }
 
-private:
+  private:
     explicit HttpRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
     friend class HttpClient;
 
@@ -47,7 +47,7 @@ private:
 // certificates are checked against the system's CA bundle; compressed
 // responses are accepted and decoded. Only http and https addresses work.
 class HttpClient : public Subsystem {
-public:
+  public:
     static constexpr double kNoTimeout = 0;
     // Larger responses fail: no challenge comes near this, a broken or
     // hostile server must not exhaust memory.
@@ -63,6 +63,10 @@ public:
     HttpRequest Get(std::string url, double timeoutSeconds = kNoTimeout);
     HttpRequest Post(std::string url, const Form& form, double timeoutSeconds = kNoTimeout);
 
+    // How requests started from now on name the game to servers (the
+    // User-Agent header); none until the host sets it.
+    void SetUserAgent(std::string userAgent);
+
     // Requests started and not yet completed.
     std::size_t InFlightCount() const;
 
@@ -75,7 +79,7 @@ public:
 
     void FrameBegin() override { Poll(); }
 
-private:
+  private:
     struct Impl;
     HttpRequest Start(std::string url, std::string postBody, bool isPost, double timeoutSeconds);
 

@@ -11,7 +11,6 @@
 #include <unordered_set>
 
 #include "engine/Log.h"
-#include "engine/audio/clips/ClipSynth.h"
 #include "engine/window/ClipBaker.h"
 
 namespace engine {
@@ -46,7 +45,7 @@ struct AudioOutput::Device {
     std::unordered_map<std::string, ALuint> buffers;  // by clip name; 0 for an unknown clip
     std::unordered_set<std::string> requested;
     std::unordered_map<const AudioSource*, Voice> voices;
-    ClipBaker baker;
+    std::unique_ptr<ClipBaker> baker;  // none until the host gives a provider
 
     ~Device() {
         for (auto& [s, v] : voices) alDeleteSources(1, &v.source);
@@ -58,10 +57,10 @@ struct AudioOutput::Device {
 
     // Starts making a clip as soon as a source holds it.
     void Prepare(const std::string& name) {
-        if (requested.insert(name).second) baker.Request(name);
+        if (baker && requested.insert(name).second) baker->Request(name);
     }
 
-    void Upload(const std::string& name, const std::optional<SynthesizedClip>& clip) {
+    void Upload(const std::string& name, const std::optional<ClipSamples>& clip) {
         ALuint b = 0;
         if (clip) {
             alGenBuffers(1, &b);
@@ -75,13 +74,14 @@ struct AudioOutput::Device {
     }
 
     void UploadFinished() {
-        for (const auto& [name, clip] : baker.TakeFinished()) Upload(name, clip);
+        if (!baker) return;
+        for (const auto& [name, clip] : baker->TakeFinished()) Upload(name, clip);
     }
 
     // The clip's buffer, made now if it is not ready yet.
     ALuint Buffer(const std::string& name) {
         Prepare(name);
-        if (!buffers.contains(name)) Upload(name, baker.TakeNow(name));
+        if (!buffers.contains(name)) Upload(name, baker ? baker->TakeNow(name) : std::nullopt);
         return buffers[name];
     }
 };
@@ -106,6 +106,12 @@ AudioOutput::AudioOutput(Engine& engine) : engine_(engine) {
 AudioOutput::~AudioOutput() = default;
 
 bool AudioOutput::hasDevice() const { return device_ != nullptr; }
+
+void AudioOutput::SetClipProvider(ClipProvider provider) {
+    if (!device_) return;
+    device_->baker = std::make_unique<ClipBaker>(std::move(provider));
+    device_->requested.clear();
+}
 
 void AudioOutput::SetPaused(bool paused) {
     if (!device_) return;

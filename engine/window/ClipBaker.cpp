@@ -4,7 +4,8 @@
 
 namespace engine {
 
-ClipBaker::ClipBaker() : worker_([this] { Run(); }) {}
+ClipBaker::ClipBaker(ClipProvider provider)
+    : provider_(std::move(provider)), worker_([this] { Run(); }) {}
 
 ClipBaker::~ClipBaker() {
     {
@@ -31,18 +32,18 @@ std::vector<ClipBaker::Result> ClipBaker::TakeFinished() {
     return done;
 }
 
-std::optional<SynthesizedClip> ClipBaker::TakeNow(const std::string& name) {
+std::optional<ClipSamples> ClipBaker::TakeNow(const std::string& name) {
     std::unique_lock lock(mutex_);
     if (auto queued = std::find(queue_.begin(), queue_.end(), name); queued != queue_.end()) {
         queue_.erase(queued);
         lock.unlock();
-        return SynthesizeClip(name);
+        return provider_(name);
     }
     changed_.wait(lock, [&] { return current_ != name; });
     auto it = finished_.find(name);
     if (it == finished_.end()) {
         lock.unlock();
-        return SynthesizeClip(name);  // never requested, or already taken
+        return provider_(name);  // never requested, or already taken
     }
     return std::move(finished_.extract(it).mapped());
 }
@@ -55,7 +56,7 @@ void ClipBaker::Run() {
         current_ = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        std::optional<SynthesizedClip> clip = SynthesizeClip(current_);
+        std::optional<ClipSamples> clip = provider_(current_);
         lock.lock();
         finished_[current_] = std::move(clip);
         current_.clear();

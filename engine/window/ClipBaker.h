@@ -10,18 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/clips/ClipSynth.h"
+#include "engine/audio/ClipProvider.h"
 
 namespace engine {
 
-// Synthesises clips on a thread of its own as soon as a source with them
-// appears, so that they are ready when they first play and no frame stalls
-// for a music loop. Only samples cross threads; OpenAL stays on the main one.
+// Makes clips through the host's provider on a thread of its own as soon as
+// a source with them appears, so that they are ready when they first play
+// and no frame stalls for a music loop. Only samples cross threads; OpenAL
+// stays on the main one.
 class ClipBaker {
   public:
-    using Result = std::pair<std::string, std::optional<SynthesizedClip>>;
+    using Result = std::pair<std::string, std::optional<ClipSamples>>;
 
-    ClipBaker();
+    explicit ClipBaker(ClipProvider provider);
     ~ClipBaker();
     ClipBaker(const ClipBaker&) = delete;
     ClipBaker& operator=(const ClipBaker&) = delete;
@@ -32,16 +33,17 @@ class ClipBaker {
     std::vector<Result> TakeFinished();
     // The clip now: made on the calling thread if it is still waiting its
     // turn, waited for if it is being made.
-    std::optional<SynthesizedClip> TakeNow(const std::string& name);
+    std::optional<ClipSamples> TakeNow(const std::string& name);
 
   private:
     void Run();
 
+    const ClipProvider provider_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> queue_;
     std::string current_;  // being made by the worker
-    std::map<std::string, std::optional<SynthesizedClip>> finished_;
+    std::map<std::string, std::optional<ClipSamples>> finished_;
     bool isStopping_ = false;
     std::thread worker_;  // last: starts once everything above exists
 };

@@ -134,7 +134,10 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     s.events = std::make_unique<WindowEvents>(engine, s.ui, s.window);
     s.scene = std::make_unique<SceneRenderer>();
     s.interface = std::make_unique<UiRenderer>();
-    if (settings.hasSound) s.audio = &engine.GetSubsystem<AudioOutput>();
+    if (settings.hasSound) {
+        s.audio = &engine.GetSubsystem<AudioOutput>();
+        s.audio->SetClipProvider(std::move(settings.clips));
+    }
     s.isPaced = settings.isPaced;
     s.nextFrame = Clock::now();
 }

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/ClipProvider.h"
 
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "gravcart";
+    std::string title{};             // the game's name, in the title bar
     int width = 1280, height = 720;  // pixels
     bool isFullScreen = false;
     // Plays sound (falling back to silence when no device opens).
     bool hasSound = true;
+    // The sounds of the clips that audio sources hold; none: silent clips.
+    ClipProvider clips{};
     // Holds the engine's target frame rate. Off, frames run back to back:
     // for measuring how fast they can go.
     bool isPaced = true;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "tests/app/DriverProcess.h"
 #include "tests/support/TempFolder.h"
@@ -27,7 +29,9 @@ TEST(StartUp, FreshStartReachesTheMainMenuWithANewProfileAndSettings) {
     EXPECT_TRUE(profile["unlockedBosses"].is_null());
 
     EXPECT_TRUE(fs::exists(driver.dataDir() / "PlayerData.xml"));
-    EXPECT_TRUE(fs::exists(driver.dataDir() / "settings.ini"));
+    std::ifstream settings(driver.dataDir() / "settings.ini");
+    std::string text((std::istreambuf_iterator<char>(settings)), {});
+    EXPECT_EQ(text, "challenge_server_url = http://127.0.0.1:8088\nads_game_id = gravcart-test\n");
     EXPECT_EQ(driver.Finish(), 0);
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "engine/DataFolder.h"
 #include "engine/Settings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
@@ -23,26 +26,29 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-TEST(Settings, MissingFileGetsEveryDefaultWrittenBack) {
+// What a host would hand over: its keys and the values a new file gets.
+constexpr engine::SettingDefault kDefaults[] = {
+    {"server_url", "http://127.0.0.1:9000"},
+    {"game_id", "test-game"},
+};
+
+TEST(Settings, MissingFileGetsEveryDefaultWrittenBackInTheHostsOrder) {
     TempFolder dir;
-    auto settings = engine::Settings::Load(dir.path() / "settings.ini");
-    EXPECT_EQ(settings.Get(engine::Settings::kChallengeServerUrl), "http://127.0.0.1:8088");
-    std::string text = ReadAll(dir.path() / "settings.ini");
-    EXPECT_NE(text.find("challenge_server_url = http://127.0.0.1:8088"), std::string::npos);
-    EXPECT_NE(text.find("ads_game_id = "), std::string::npos);
+    auto settings = engine::Settings::Load(dir.path() / "settings.ini", kDefaults);
+    EXPECT_EQ(settings.Get("server_url"), "http://127.0.0.1:9000");
+    EXPECT_EQ(ReadAll(dir.path() / "settings.ini"),
+              "server_url = http://127.0.0.1:9000\ngame_id = test-game\n");
 }
 
 TEST(Settings, KeysAlreadyThereAreKeptAndOnlyMissingOnesAdded) {
     TempFolder dir;
     fs::path file = dir.path() / "settings.ini";
-    std::ofstream(file) << "# mine\nchallenge_server_url=https://race.example\nextra = 1\n";
-    auto settings = engine::Settings::Load(file);
-    EXPECT_EQ(settings.Get("challenge_server_url"), "https://race.example");
+    std::ofstream(file) << "# mine\nserver_url=https://race.example\nextra = 1\n";
+    auto settings = engine::Settings::Load(file, kDefaults);
+    EXPECT_EQ(settings.Get("server_url"), "https://race.example");
     EXPECT_EQ(settings.Get("extra"), "1");
-    std::string text = ReadAll(file);
-    EXPECT_EQ(text.find("http://127.0.0.1:8088"), std::string::npos);
-    EXPECT_EQ(text.rfind("# mine\nchallenge_server_url=https://race.example\nextra = 1\n", 0), 0u);
-    EXPECT_NE(text.find("ads_game_id = "), std::string::npos);
+    EXPECT_EQ(ReadAll(file),
+              "# mine\nserver_url=https://race.example\nextra = 1\ngame_id = test-game\n");
 }
 
 TEST(Settings, AddedKeysFollowTheLastLineWithoutABlankOneAndEndTheirOwn) {
@@ -51,15 +57,36 @@ TEST(Settings, AddedKeysFollowTheLastLineWithoutABlankOneAndEndTheirOwn) {
         const char* existing;
         const char* expected;
     } cases[] = {
-        {"challenge_server_url = x\n", "challenge_server_url = x\nads_game_id = gravcart-test\n"},
-        {"challenge_server_url = x", "challenge_server_url = x\nads_game_id = gravcart-test\n"},
+        {"server_url = x\n", "server_url = x\ngame_id = test-game\n"},
+        {"server_url = x", "server_url = x\ngame_id = test-game\n"},
     };
     for (const Case& c : cases) {
         fs::path file = dir.path() / "settings.ini";
         std::ofstream(file) << c.existing;
-        engine::Settings::Load(file);
+        engine::Settings::Load(file, kDefaults);
         EXPECT_EQ(ReadAll(file), c.expected) << c.existing;
     }
+}
+
+TEST(Settings, WithoutDefaultsTheFileIsReadAndLeftAsItIs) {
+    TempFolder dir;
+    fs::path file = dir.path() / "settings.ini";
+    std::ofstream(file) << "server_url = x\n";
+    EXPECT_EQ(engine::Settings::Load(file).Get("server_url"), "x");
+    EXPECT_EQ(engine::Settings::Load(file).Get("game_id"), "");
+    EXPECT_EQ(ReadAll(file), "server_url = x\n");
+}
+
+TEST(DataFolder, ThePlatformFolderIsNamedAfterTheApplication) {
+    std::optional<std::string> saved;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) saved = xdg;
+    setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(engine::DataFolder::PlatformFolder("racer"), fs::path("/tmp/xdg/racer"));
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(engine::DataFolder::PlatformFolder("racer"),
+              fs::path(home && *home ? home : ".") / ".local/share/racer");
+    if (saved) setenv("XDG_DATA_HOME", saved->c_str(), 1);
 }
 
 class Services : public EngineFixture {};

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string_view>
 #include <thread>
 
-#include "engine/audio/clips/ClipSynth.h"
 #include "engine/window/AudioOutput.h"
 #include "tests/engine/window/Headless.h"
 #include "tests/support/EngineFixture.h"
@@ -22,23 +25,46 @@ using engine::AudioSource;
 // few frames' worth either way.
 constexpr float kPositionTolerance = 0.15f;  // seconds
 
+// The clips these tests play, as a host would provide them: steady tones of
+// known lengths. "Unknown" is a clip the provider cannot make.
+constexpr float kShortLength = 4, kLongLength = 20;  // seconds
+
+std::optional<engine::ClipSamples> Tones(std::string_view name) {
+    float length = name == "Short" ? kShortLength : name == "Long" ? kLongLength : 0;
+    if (length == 0) return std::nullopt;
+    engine::ClipSamples clip{.length = length};
+    clip.samples.resize(static_cast<size_t>(std::lround(length * clip.sampleRate)));
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        double t = static_cast<double>(i) / clip.sampleRate;
+        clip.samples[i] = static_cast<int16_t>(16000 * std::sin(2 * std::numbers::pi * 440 * t));
+    }
+    return clip;
+}
+
+std::shared_ptr<const engine::AudioClip> Clip(const char* name) {
+    float length = std::string_view(name) == "Long" ? kLongLength : kShortLength;
+    return std::make_shared<const engine::AudioClip>(engine::AudioClip{name, length});
+}
+
 class Sound : public EngineFixture {
   protected:
     AudioSource& MakeSource(const char* clip, bool loop = false) {
         auto& source = scene->CreateRoot(clip).AddComponent<AudioSource>();
-        source.clip = engine::MakeSynthesizedClip(clip);
+        source.clip = Clip(clip);
         source.loop = loop;
         return source;
     }
     AudioOutput& OpenAudio() {
         UseHeadlessDevicesUnlessTold();
-        return engine.GetSubsystem<AudioOutput>();
+        AudioOutput& output = engine.GetSubsystem<AudioOutput>();
+        output.SetClipProvider(Tones);
+        return output;
     }
     AudioOutput& audio = OpenAudio();
 };
 
 TEST_F(Sound, PlaysOrFallsBackWithoutCrashingAndSourcesKeepTime) {
-    AudioSource& music = MakeSource("Music/MenuMusic", true);
+    AudioSource& music = MakeSource("Long", true);
     music.Play();
     Frames(30);
     EXPECT_TRUE(music.isPlaying());
@@ -47,7 +73,7 @@ TEST_F(Sound, PlaysOrFallsBackWithoutCrashingAndSourcesKeepTime) {
 
 TEST_F(Sound, StartsTheDeviceWhereTheSourceStands) {
     if (!audio.hasDevice()) GTEST_SKIP() << "no sound device here";
-    AudioSource& countdown = MakeSource("Racing/Countdown");
+    AudioSource& countdown = MakeSource("Short");
     countdown.SetTime(0.2f);
     countdown.Play();
     Frames(1);
@@ -56,7 +82,7 @@ TEST_F(Sound, StartsTheDeviceWhereTheSourceStands) {
 
 TEST_F(Sound, FollowsAJumpInPositionWhilePlaying) {
     if (!audio.hasDevice()) GTEST_SKIP() << "no sound device here";
-    AudioSource& music = MakeSource("Music/RacingMusic", true);
+    AudioSource& music = MakeSource("Long", true);
     music.Play();
     Frames(2);
     music.SetTime(10);
@@ -66,7 +92,7 @@ TEST_F(Sound, FollowsAJumpInPositionWhilePlaying) {
 
 TEST_F(Sound, RestartingAPlayingSourceRewindsTheDevice) {
     if (!audio.hasDevice()) GTEST_SKIP() << "no sound device here";
-    AudioSource& music = MakeSource("Music/RacingMusic", true);
+    AudioSource& music = MakeSource("Long", true);
     music.Play();
     Frames(2);
     music.SetTime(10);
@@ -78,7 +104,7 @@ TEST_F(Sound, RestartingAPlayingSourceRewindsTheDevice) {
 
 TEST_F(Sound, StopsTheDeviceWhenTheSourceStops) {
     if (!audio.hasDevice()) GTEST_SKIP() << "no sound device here";
-    AudioSource& engineLoop = MakeSource("Racing/EngineActiveLoop", true);
+    AudioSource& engineLoop = MakeSource("Short", true);
     engineLoop.Play();
     Frames(3);
     engineLoop.Stop();
@@ -87,8 +113,20 @@ TEST_F(Sound, StopsTheDeviceWhenTheSourceStops) {
     EXPECT_FLOAT_EQ(*audio.PlaybackPosition(engineLoop), 0.0f);
 }
 
+TEST_F(Sound, AClipTheProviderCannotMakeIsSilentWithAWarningAndKeepsTime) {
+    if (!audio.hasDevice()) GTEST_SKIP() << "no sound device here";
+    AudioSource& unknown = MakeSource("Unknown");
+    unknown.Play();
+    Frames(30);
+    auto lines = engine::Log::Recent(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
+    EXPECT_EQ(lines[0].text, "no sound for the clip \"Unknown\"");
+    EXPECT_NEAR(unknown.time(), 0.5f, 0.02f);
+}
+
 TEST_F(Sound, ASourceThatNeverPlayedTakesNoDeviceVoice) {
-    AudioSource& idle = MakeSource("Racing/TireLoop", true);
+    AudioSource& idle = MakeSource("Short", true);
     Frames(3);
     EXPECT_FALSE(audio.PlaybackPosition(idle));
 }
@@ -104,7 +142,7 @@ TEST(AudioOutputWithoutDevice, FallsBackToSilenceWithAWarningAndSourcesKeepTime)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
     auto& source = engine.CreateObject("Win").AddComponent<AudioSource>();
-    source.clip = engine::MakeSynthesizedClip("Racing/Win");
+    source.clip = Clip("Short");
     source.Play();
     engine.Advance(1.0);
     EXPECT_NEAR(source.time(), 1.0f, 0.02f);
@@ -139,9 +177,11 @@ TEST(AudioOutputMix, APlayingSourceReachesTheMixedOutput) {
     if (!file) GTEST_SKIP() << "only with the wave backend";
     {
         engine::Engine engine;
-        ASSERT_TRUE(engine.GetSubsystem<AudioOutput>().hasDevice());
-        auto& source = engine.CreateObject("Explosion").AddComponent<AudioSource>();
-        source.clip = engine::MakeSynthesizedClip("Racing/Explosion");
+        AudioOutput& audio = engine.GetSubsystem<AudioOutput>();
+        ASSERT_TRUE(audio.hasDevice());
+        audio.SetClipProvider(Tones);
+        auto& source = engine.CreateObject("Tone").AddComponent<AudioSource>();
+        source.clip = Clip("Short");
         source.Play();
         // The backend mixes in real time: let half a second of it through.
         for (int i = 0; i < 50; ++i) {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/clips/Dsp.h"
+#include "content/audio/Dsp.h"
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 enum class ClipKind {
     OneShot,
@@ -27,4 +27,4 @@ const std::vector<Recipe>& RaceRecipes();
 const std::vector<Recipe>& LoopRecipes();
 const std::vector<Recipe>& MusicRecipes();
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

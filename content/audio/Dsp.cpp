@@ -1,10 +1,10 @@
-#include "engine/audio/clips/Dsp.h"
+#include "content/audio/Dsp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -233,4 +233,4 @@ std::vector<int16_t> ToPcm16(const Samples& s) {
     return pcm;
 }
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

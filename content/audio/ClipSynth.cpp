@@ -1,12 +1,12 @@
-#include "engine/audio/clips/ClipSynth.h"
+#include "content/audio/ClipSynth.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "engine/audio/clips/Recipes.h"
+#include "content/audio/Recipes.h"
 
-namespace engine {
+namespace content::audio {
 
 namespace {
 using synth::ClipKind;
@@ -45,7 +45,7 @@ std::optional<float> SynthesizedClipLength(std::string_view name) {
     return static_cast<float>(LoopSamples(*r)) / static_cast<float>(synth::kSampleRate);
 }
 
-std::optional<SynthesizedClip> SynthesizeClip(std::string_view name) {
+std::optional<engine::ClipSamples> SynthesizeClip(std::string_view name) {
     const Recipe* r = FindRecipe(name);
     if (!r) return std::nullopt;
     size_t n = LoopSamples(*r);
@@ -59,15 +59,15 @@ std::optional<SynthesizedClip> SynthesizeClip(std::string_view name) {
             s[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(tail);
     }
     synth::Normalize(s, r->peak);
-    return SynthesizedClip{static_cast<float>(n) / static_cast<float>(synth::kSampleRate),
-                           synth::kSampleRate, synth::ToPcm16(s)};
+    return engine::ClipSamples{static_cast<float>(n) / static_cast<float>(synth::kSampleRate),
+                               synth::kSampleRate, synth::ToPcm16(s)};
 }
 
-std::shared_ptr<const AudioClip> MakeSynthesizedClip(std::string_view name) {
+std::shared_ptr<const engine::AudioClip> MakeSynthesizedClip(std::string_view name) {
     std::optional<float> length = SynthesizedClipLength(name);
     if (!length)
         throw std::invalid_argument("no synthesised clip named \"" + std::string(name) + "\"");
-    return std::make_shared<const AudioClip>(AudioClip{std::string(name), *length});
+    return std::make_shared<const engine::AudioClip>(engine::AudioClip{std::string(name), *length});
 }
 
-}  // namespace engine
+}  // namespace content::audio

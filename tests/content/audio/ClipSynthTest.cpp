@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/clips/ClipSynth.h"
+#include "content/audio/ClipSynth.h"
 
 namespace {
 
-using engine::SynthesizedClip;
+using engine::ClipSamples;
+using namespace content::audio;
 
 double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     double sum = 0;
@@ -22,21 +23,20 @@ bool IsLoop(std::string_view name) {
 
 class EveryClip : public ::testing::TestWithParam<std::string_view> {
   protected:
-    static const SynthesizedClip& Clip(std::string_view name) {
+    static const ClipSamples& Clip(std::string_view name) {
         // Made once per name: music takes a while.
-        static std::map<std::string, SynthesizedClip, std::less<>> made;
+        static std::map<std::string, ClipSamples, std::less<>> made;
         auto it = made.find(name);
-        if (it == made.end())
-            it = made.emplace(std::string(name), *engine::SynthesizeClip(name)).first;
+        if (it == made.end()) it = made.emplace(std::string(name), *SynthesizeClip(name)).first;
         return it->second;
     }
 };
 
 TEST_P(EveryClip, HasTheSamplesOfItsStatedLength) {
-    const SynthesizedClip& clip = Clip(GetParam());
-    EXPECT_FLOAT_EQ(clip.length, *engine::SynthesizedClipLength(GetParam()));
+    const ClipSamples& clip = Clip(GetParam());
+    EXPECT_FLOAT_EQ(clip.length, *SynthesizedClipLength(GetParam()));
     EXPECT_EQ(clip.samples.size(), static_cast<size_t>(std::lround(clip.length * clip.sampleRate)));
-    EXPECT_EQ(engine::MakeSynthesizedClip(GetParam())->length, clip.length);
+    EXPECT_EQ(MakeSynthesizedClip(GetParam())->length, clip.length);
 }
 
 TEST_P(EveryClip, IsAudibleAndNeverClips) {
@@ -61,7 +61,7 @@ TEST_P(EveryClip, LoopsJoinWithoutAClickAndOneShotsEndInSilence) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ClipSynth, EveryClip, ::testing::ValuesIn(engine::SynthesizedClipNames()),
+INSTANTIATE_TEST_SUITE_P(ClipSynth, EveryClip, ::testing::ValuesIn(SynthesizedClipNames()),
                          [](const auto& info) {
                              std::string name(info.param);
                              std::replace(name.begin(), name.end(), '/', '_');
@@ -74,27 +74,26 @@ TEST(ClipSynth, KnowsASoundForEveryKindTheGameUses) {
                              "Racing/TireLoop", "Racing/BoostActiveLoop", "Racing/Crash1",
                              "Racing/Explosion", "Racing/Land", "Racing/Countdown", "Racing/Win",
                              "Racing/Loss", "Music/MenuMusic", "Music/RacingMusic"}) {
-        EXPECT_TRUE(engine::SynthesizedClipLength(name).has_value()) << name;
+        EXPECT_TRUE(SynthesizedClipLength(name).has_value()) << name;
     }
 }
 
 TEST(ClipSynth, MakesTheSameSamplesEveryTime) {
-    EXPECT_EQ(engine::SynthesizeClip("Racing/Crash2")->samples,
-              engine::SynthesizeClip("Racing/Crash2")->samples);
+    EXPECT_EQ(SynthesizeClip("Racing/Crash2")->samples, SynthesizeClip("Racing/Crash2")->samples);
 }
 
 // The countdown source starts 0.2 s into its clip: "3" must beep at once.
 TEST(ClipSynth, CountdownBeepsRightWhereItStartsPlaying) {
-    auto clip = engine::SynthesizeClip("Racing/Countdown");
+    auto clip = SynthesizeClip("Racing/Countdown");
     size_t at = static_cast<size_t>(0.2f * clip->sampleRate);
     EXPECT_LT(Rms(clip->samples, 0, at - 100), 0.001);
     EXPECT_GT(Rms(clip->samples, at, at + 2000), 0.05);
 }
 
 TEST(ClipSynth, AnUnknownNameHasNoClipAndIsAFaultWhenAClipIsMade) {
-    EXPECT_FALSE(engine::SynthesizedClipLength("Racing/Kazoo"));
-    EXPECT_FALSE(engine::SynthesizeClip("Racing/Kazoo"));
-    EXPECT_THROW(engine::MakeSynthesizedClip("Racing/Kazoo"), std::invalid_argument);
+    EXPECT_FALSE(SynthesizedClipLength("Racing/Kazoo"));
+    EXPECT_FALSE(SynthesizeClip("Racing/Kazoo"));
+    EXPECT_THROW(MakeSynthesizedClip("Racing/Kazoo"), std::invalid_argument);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/audio/clips/Recipes.h"
+#include "content/audio/Recipes.h"
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
@@ -143,4 +143,4 @@ const std::vector<Recipe> kLoops = {
 
 const std::vector<Recipe>& LoopRecipes() { return kLoops; }
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

@@ -1,9 +1,9 @@
 // One-shot sounds of the race: countdown, results, crashes, the afterburner.
 #include <array>
 
-#include "engine/audio/clips/Recipes.h"
+#include "content/audio/Recipes.h"
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 namespace {
 void Explosion(Samples& out, float brightness, uint32_t seed) {
@@ -225,4 +225,4 @@ const std::vector<Recipe> kRace = {
 
 const std::vector<Recipe>& RaceRecipes() { return kRace; }
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

@@ -2,9 +2,9 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "engine/audio/clips/Recipes.h"
+#include "content/audio/Recipes.h"
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 namespace {
 void Click(Samples& out, float hz, float decay, uint32_t seed) {
@@ -208,4 +208,4 @@ const std::vector<Recipe> kInterface = {
 
 const std::vector<Recipe>& InterfaceRecipes() { return kInterface; }
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

@@ -7,7 +7,7 @@
 
 // Small sound-making kit for the clip synthesiser: oscillators, noise,
 // filters and note voices written into float buffers at 44.1 kHz.
-namespace engine::synth {
+namespace content::audio::synth {
 
 constexpr int kSampleRate = 44100;
 using Samples = std::vector<float>;
@@ -108,4 +108,4 @@ void LoopEcho(Samples& s, float delaySeconds, float feedback, float mix);
 
 std::vector<int16_t> ToPcm16(const Samples& s);
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth

@@ -4,9 +4,9 @@
 #include <map>
 #include <tuple>
 
-#include "engine/audio/clips/Recipes.h"
+#include "content/audio/Recipes.h"
 
-namespace engine::synth {
+namespace content::audio::synth {
 
 namespace {
 struct Chord {
@@ -225,4 +225,4 @@ const std::vector<Recipe> kMusic = {
 
 const std::vector<Recipe>& MusicRecipes() { return kMusic; }
 
-}  // namespace engine::synth
+}  // namespace content::audio::synth
