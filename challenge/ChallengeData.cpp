@@ -10,17 +10,8 @@ namespace {
 // Header, ObjectNull record, MessageEnd: what a serializer writes for an
 // array reference that is null.
 constexpr std::string_view kNullArrayText = "AAEAAAD/////AQAAAAAAAAAKCw==";
-
-// Decodes one text, or marks it as holding no array.
-template <class Decode>
-auto DecodeOrMark(const std::string& text, bool& holdsNoArray, Decode decode) {
-    using Array = decltype(decode(text));
-    if (text == kNullArrayText) {
-        holdsNoArray = true;
-        return Array{};
-    }
-    return decode(text);
-}
+// The load response's first replay array field; the others follow in table order.
+constexpr size_t kFirstArrayField = 8;
 }  // namespace
 
 std::vector<std::string_view> SplitChallengeFields(std::string_view body) {
@@ -48,14 +39,7 @@ std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_
     d.mainBodyMaterialId = f[5];
     d.secondaryBodyMaterialId = f[6];
     d.rimMaterialId = f[7];
-    d.rootPositions = f[8];
-    d.rootRotations = f[9];
-    d.wheelPositions = f[10];
-    d.wheelXRotations = f[11];
-    d.durabilityConditions = f[12];
-    d.boostConditions = f[13];
-    d.streamConditions = f[14];
-    d.jumpConditions = f[15];
+    for (size_t i = 0; i < kReplayArrays.size(); ++i) d.replayArrays[i] = f[kFirstArrayField + i];
     d.time = NumberText::ParseSingleOrZero(f[16]);
     d.getsDestroyed = f[17] == "True";
     d.username = f[18];
@@ -63,27 +47,27 @@ std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_
 }
 
 PlayerChallengeRef BuildPlayerChallenge(const ChallengeData& d) {
+    // Every text is checked, so a malformed array is reported even when
+    // another one is null. A valid text is already the one canonical text of
+    // its array, so it is kept as it came.
+    Replay replay;
     bool holdsNoArray = false;
-    auto rootPositions = DecodeOrMark(d.rootPositions, holdsNoArray,
-                                      Replay::ConvertStringToTwoDimensionalFloatArray);
-    auto rootRotations = DecodeOrMark(d.rootRotations, holdsNoArray,
-                                      Replay::ConvertStringToTwoDimensionalFloatArray);
-    auto wheelPositions = DecodeOrMark(d.wheelPositions, holdsNoArray,
-                                       Replay::ConvertStringToThreeDimensionalFloatArray);
-    auto wheelXRotations = DecodeOrMark(d.wheelXRotations, holdsNoArray,
-                                        Replay::ConvertStringToTwoDimensionalFloatArray);
-    auto durability = DecodeOrMark(d.durabilityConditions, holdsNoArray,
-                                   Replay::ConvertStringToOneDimensionalFloatArray);
-    auto boost = DecodeOrMark(d.boostConditions, holdsNoArray, Replay::ConvertStringToIntArray);
-    auto stream = DecodeOrMark(d.streamConditions, holdsNoArray, Replay::ConvertStringToIntArray);
-    auto jump = DecodeOrMark(d.jumpConditions, holdsNoArray, Replay::ConvertStringToBoolArray);
+    for (size_t i = 0; i < kReplayArrays.size(); ++i) {
+        const std::string& text = d.replayArrays[i];
+        if (text == kNullArrayText) {
+            holdsNoArray = true;
+            continue;
+        }
+        DecodeReplayArray(kReplayArrays[i], text);
+        replay.*kReplayArrays[i].text = text;
+    }
     if (holdsNoArray) return nullptr;
 
-    auto configuration = std::make_shared<Configuration>(
+    replay.time = d.time;
+    replay.getsDestroyed = d.getsDestroyed;
+    replay.configuration = std::make_shared<Configuration>(
         d.bodyLevel, d.engineLevel, d.tireLevel, d.afterburnerLevel, d.mainBodyMaterialId,
         d.secondaryBodyMaterialId, d.rimMaterialId);
-    Replay replay(rootPositions, rootRotations, wheelPositions, wheelXRotations, durability, boost,
-                  stream, d.time, jump, d.getsDestroyed, std::move(configuration));
     return std::make_shared<PlayerChallenge>(d.challengeId, std::string{}, d.username,
                                              std::move(replay));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/CatalogueRecords.h"
+#include "replay/ReplayArrays.h"
 
 namespace Controller {
 
@@ -26,16 +28,8 @@ struct ChallengeData {
     std::string mainBodyMaterialId;
     std::string secondaryBodyMaterialId;
     std::string rimMaterialId;
-    // Replay array texts: float[n, 3], float[n, 3], float[n, 4, 3],
-    // float[n, 4], float[n], int[n], int[n], bool[n].
-    std::string rootPositions;
-    std::string rootRotations;
-    std::string wheelPositions;
-    std::string wheelXRotations;
-    std::string durabilityConditions;
-    std::string boostConditions;
-    std::string streamConditions;
-    std::string jumpConditions;
+    // The replay's array texts as sent, in the order of kReplayArrays.
+    std::array<std::string, kReplayArrays.size()> replayArrays;
     float time = 0;  // race time, s
     bool getsDestroyed = false;
     std::string username;

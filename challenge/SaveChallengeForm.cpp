@@ -4,6 +4,7 @@
 #include <string>
 
 #include "challenge/NumberText.h"
+#include "replay/ReplayArrays.h"
 
 namespace Controller {
 
@@ -24,15 +25,13 @@ engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int 
     form.Add("replayMainBodyMaterialId", configuration.MainBodyMaterialId.value_or(""));
     form.Add("replaySecondaryBodyMaterialId", configuration.SecondaryBodyMaterialId.value_or(""));
     form.Add("replayRimMaterialId", configuration.RimMaterialId.value_or(""));
-    form.Add("replayRootPositions", Replay::ConvertArrayToString(replay.GetRootPositions()));
-    form.Add("replayRootXRotations", Replay::ConvertArrayToString(replay.GetRootRotations()));
-    form.Add("replayWheelPositions", Replay::ConvertArrayToString(replay.GetWheelPositions()));
-    form.Add("replayWheelXRotations", Replay::ConvertArrayToString(replay.GetWheelXRotations()));
-    form.Add("replayDurabilityConditions",
-             Replay::ConvertArrayToString(replay.GetDurabilityConditions()));
-    form.Add("replayBoostConditions", Replay::ConvertArrayToString(replay.GetBoostConditions()));
-    form.Add("replayStreamConditions", Replay::ConvertArrayToString(replay.GetStreamConditions()));
-    form.Add("replayJumpConditions", Replay::ConvertArrayToString(replay.GetJumpConditions()));
+    // The decoders accept only the one canonical text of an array, so a text
+    // that decodes is sent as it is: encoding it again would give the same bytes.
+    for (const ReplayArrayField& array : kReplayArrays) {
+        const std::string& text = replay.*array.text;
+        DecodeReplayArray(array, text);
+        form.Add(std::string(array.formField), text);
+    }
     form.Add("replayTime", NumberText::FormatSingle(replay.GetTime()));
     form.Add("replayGetsDestroyed", replay.GetsDestroyed() ? "True" : "False");
     form.Add("replayUsername", playerChallenge.playerUsername);

@@ -6,8 +6,8 @@
 namespace Controller {
 
 // The upload form of a finished race: 21 fields in the order the server
-// reads them, the eight replay arrays decoded from the replay and encoded
-// again. "challengeId" is always "1" (the server gives the id); track and
+// reads them, the eight replay arrays as the replay holds them, each checked
+// by decoding it. "challengeId" is always "1" (the server gives the id); track and
 // user name are the record's own. `vehiclePowerGroup` is the group of the
 // replay's vehicle power (GameManager::GetVehiclePowerGroup).
 // Throws ReplayFormatError when a replay text is not valid, and

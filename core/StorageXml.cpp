@@ -2,6 +2,7 @@
 
 #include "core/PlayerXml.h"
 #include "core/XmlRecord.h"
+#include "replay/ReplayArrays.h"
 
 namespace Controller::Xml {
 
@@ -9,14 +10,8 @@ namespace {
 void WriteReplay(pugi::xml_node parent, const Replay& replay) {
     pugi::xml_node record = parent.append_child("replay");
     AppendText(record, "time", FormatFloat(replay.time));
-    AppendText(record, "root_positions", replay.rootPositions);
-    AppendText(record, "root_x_rotations", replay.rootRotations);
-    AppendText(record, "wheel_positions", replay.wheelPositions);
-    AppendText(record, "wheel_x_rotations", replay.wheelXRotations);
-    AppendText(record, "durability_conditions", replay.durabilityConditions);
-    AppendText(record, "boost_conditions", replay.boostConditions);
-    AppendText(record, "stream_conditions", replay.streamConditions);
-    AppendText(record, "jump_conditions", replay.jumpConditions);
+    for (const ReplayArrayField& array : kReplayArrays)
+        AppendText(record, array.element.data(), replay.*array.text);
     if (replay.configuration) WriteConfiguration(record, "configuration", *replay.configuration);
     AppendText(record, "x_offset", FormatInt(replay.xOffset));
     AppendText(record, "gets_destroyed", FormatBool(replay.getsDestroyed));
@@ -24,20 +19,6 @@ void WriteReplay(pugi::xml_node parent, const Replay& replay) {
 
 Replay ReadReplay(pugi::xml_node element) {
     Replay replay;
-    struct TextField {
-        const char* element;
-        std::string Replay::*field;
-    };
-    static constexpr TextField kTexts[] = {
-        {"root_positions", &Replay::rootPositions},
-        {"root_x_rotations", &Replay::rootRotations},
-        {"wheel_positions", &Replay::wheelPositions},
-        {"wheel_x_rotations", &Replay::wheelXRotations},
-        {"durability_conditions", &Replay::durabilityConditions},
-        {"boost_conditions", &Replay::boostConditions},
-        {"stream_conditions", &Replay::streamConditions},
-        {"jump_conditions", &Replay::jumpConditions},
-    };
     for (pugi::xml_node field : element.children()) {
         const char* value = field.text().get();
         if (IsNamed(field, "time")) {
@@ -49,9 +30,8 @@ Replay ReadReplay(pugi::xml_node element) {
         } else if (IsNamed(field, "gets_destroyed")) {
             replay.getsDestroyed = ParseBool(value, field.name());
         } else {
-            for (const auto& text : kTexts) {
-                if (IsNamed(field, text.element)) replay.*text.field = value;
-            }
+            for (const ReplayArrayField& array : kReplayArrays)
+                if (array.element == field.name()) replay.*array.text = value;
         }
     }
     return replay;

@@ -1,5 +1,5 @@
 // clang-format off
-// fuzz-build: challenge/ChallengeData.cpp challenge/NumberText.cpp replay/ArrayText.cpp replay/Base64.cpp replay/Replay.cpp
+// fuzz-build: challenge/ChallengeData.cpp challenge/NumberText.cpp replay/ArrayText.cpp replay/Base64.cpp replay/Replay.cpp replay/ReplayArrays.cpp
 // clang-format on
 //
 // Arbitrary bodies into the challenge client's load-response parser and the
@@ -28,12 +28,9 @@ namespace {
 
 void CheckBuilt(const Controller::ChallengeData& d, const Controller::PlayerChallenge& c) {
     const Replay& r = *c.replay;
-    if (r.rootPositions != d.rootPositions || r.rootRotations != d.rootRotations ||
-        r.wheelPositions != d.wheelPositions || r.wheelXRotations != d.wheelXRotations ||
-        r.durabilityConditions != d.durabilityConditions ||
-        r.boostConditions != d.boostConditions || r.streamConditions != d.streamConditions ||
-        r.jumpConditions != d.jumpConditions) {
-        Fail("built replay texts differ from the response fields");
+    for (std::size_t i = 0; i < kReplayArrays.size(); ++i) {
+        if (r.*kReplayArrays[i].text != d.replayArrays[i])
+            Fail("built replay texts differ from the response fields");
     }
     if (c.challengeId != d.challengeId || c.playerUsername != d.username || !c.trackID.empty()) {
         Fail("built challenge names differ from the response fields");

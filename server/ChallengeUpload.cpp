@@ -5,31 +5,55 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <variant>
+#include <vector>
 
-#include "replay/Replay.h"
 #include "replay/ReplayFormatError.h"
 #include "server/FormEncoding.h"
 
 namespace server {
 namespace {
 
-// The form fields in the order the game sends them.
+// The form fields in the order the game sends them; the replay's arrays sit
+// between the rim material and the time, in the order of their table.
 enum Field {
-    ChallengeId, TrackId, BodyLevel, EngineLevel, TireLevel, AfterburnerLevel, PowerGroup,
-    MainBodyMaterial, SecondaryBodyMaterial, RimMaterial,
-    RootPositions, RootRotations, WheelPositions, WheelXRotations,
-    DurabilityConditions, BoostConditions, StreamConditions, JumpConditions,
-    Time, GetsDestroyed, Username, fieldCount
+    ChallengeId,
+    TrackId,
+    BodyLevel,
+    EngineLevel,
+    TireLevel,
+    AfterburnerLevel,
+    PowerGroup,
+    MainBodyMaterial,
+    SecondaryBodyMaterial,
+    RimMaterial,
+    FirstReplayArray,
+    Time = FirstReplayArray + static_cast<int>(kReplayArrays.size()),
+    GetsDestroyed,
+    Username,
+    fieldCount
 };
 
-constexpr std::array<std::string_view, fieldCount> fieldNames = {
-    "challengeId", "trackId", "replayBodyLevel", "replayEngineLevel", "replayTireLevel",
-    "replayAfterburnerLevel", "replayVehiclePowerGroup", "replayMainBodyMaterialId",
-    "replaySecondaryBodyMaterialId", "replayRimMaterialId", "replayRootPositions",
-    "replayRootXRotations", "replayWheelPositions", "replayWheelXRotations",
-    "replayDurabilityConditions", "replayBoostConditions", "replayStreamConditions",
-    "replayJumpConditions", "replayTime", "replayGetsDestroyed", "replayUsername",
-};
+constexpr auto fieldNames = [] {
+    std::array<std::string_view, fieldCount> names = {
+        "challengeId",
+        "trackId",
+        "replayBodyLevel",
+        "replayEngineLevel",
+        "replayTireLevel",
+        "replayAfterburnerLevel",
+        "replayVehiclePowerGroup",
+        "replayMainBodyMaterialId",
+        "replaySecondaryBodyMaterialId",
+        "replayRimMaterialId",
+    };
+    for (std::size_t i = 0; i < kReplayArrays.size(); ++i)
+        names[FirstReplayArray + i] = kReplayArrays[i].formField;
+    names[Time] = "replayTime";
+    names[GetsDestroyed] = "replayGetsDestroyed";
+    names[Username] = "replayUsername";
+    return names;
+}();
 
 constexpr std::size_t maxTextBytes = 128;
 constexpr std::size_t maxTrackIdBytes = 64;
@@ -65,24 +89,10 @@ std::string CheckTime(std::string text) {
     if (text.empty()) return text;
     float value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.size() > 32 || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
+    if (text.size() > 32 || error != std::errc{} || end != text.data() + text.size() ||
+        !std::isfinite(value))
         Reject(Time, "must be empty or a decimal number");
     return text;
-}
-
-template <class Decode>
-auto DecodeArray(Field field, const std::string& text, Decode decode) {
-    try {
-        return decode(text);
-    } catch (const ReplayFormatError&) {
-        Reject(field, "is not replay array text of the right kind");
-    }
-}
-
-void RequireSamples(Field field, int samples, int expected) {
-    if (samples != expected)
-        Reject(field, "has " + std::to_string(samples) + " samples, " +
-                          std::string(fieldNames[RootPositions]) + " has " + std::to_string(expected));
 }
 
 void RequireFinite(Field field, const std::vector<float>& values) {
@@ -95,43 +105,47 @@ void RequireConditions(Field field, const std::vector<int>& values) {
         Reject(field, "holds a condition other than 0, 1 or 2");
 }
 
-// Decodes every array once and returns their shared sample count.
+// Every float finite, every int a condition 0, 1 or 2; bools need no check.
+void RequireSoundValues(Field field, const ReplayArray& array) {
+    std::visit(
+        [field]<class Array>(const Array& a) {
+            if constexpr (std::is_same_v<Array, std::vector<int>>) {
+                RequireConditions(field, a);
+            } else if constexpr (std::is_same_v<Array, std::vector<float>>) {
+                RequireFinite(field, a);
+            } else if constexpr (requires { a.data; }) {
+                RequireFinite(field, a.data);
+            }
+        },
+        array);
+}
+
+// Decodes every array once and returns their shared sample count: the first
+// array's, which must be 1 to maxReplaySamples.
 int CheckReplayArrays(const ChallengeUpload& upload) {
-    auto root = DecodeArray(RootPositions, upload.rootPositions, Replay::ConvertStringToTwoDimensionalFloatArray);
-    if (root.lengths[1] != 3) Reject(RootPositions, "must have 3 columns");
-    int n = root.lengths[0];
-    if (n == 0) Reject(RootPositions, "holds no samples");
-    if (n > maxReplaySamples) Reject(RootPositions, "holds too many samples");
-    RequireFinite(RootPositions, root.data);
-
-    auto rotations = DecodeArray(RootRotations, upload.rootRotations, Replay::ConvertStringToTwoDimensionalFloatArray);
-    if (rotations.lengths[1] != 3) Reject(RootRotations, "must have 3 columns");
-    RequireSamples(RootRotations, rotations.lengths[0], n);
-    RequireFinite(RootRotations, rotations.data);
-
-    auto wheels = DecodeArray(WheelPositions, upload.wheelPositions, Replay::ConvertStringToThreeDimensionalFloatArray);
-    if (wheels.lengths[1] != 4 || wheels.lengths[2] != 3) Reject(WheelPositions, "must be 4 wheels of 3 values");
-    RequireSamples(WheelPositions, wheels.lengths[0], n);
-    RequireFinite(WheelPositions, wheels.data);
-
-    auto wheelRotations = DecodeArray(WheelXRotations, upload.wheelXRotations, Replay::ConvertStringToTwoDimensionalFloatArray);
-    if (wheelRotations.lengths[1] != 4) Reject(WheelXRotations, "must have 4 columns");
-    RequireSamples(WheelXRotations, wheelRotations.lengths[0], n);
-    RequireFinite(WheelXRotations, wheelRotations.data);
-
-    auto durability = DecodeArray(DurabilityConditions, upload.durabilityConditions, Replay::ConvertStringToOneDimensionalFloatArray);
-    RequireSamples(DurabilityConditions, static_cast<int>(durability.size()), n);
-    RequireFinite(DurabilityConditions, durability);
-
-    for (auto [field, text] : {std::pair{BoostConditions, &upload.boostConditions},
-                               std::pair{StreamConditions, &upload.streamConditions}}) {
-        auto conditions = DecodeArray(field, *text, Replay::ConvertStringToIntArray);
-        RequireSamples(field, static_cast<int>(conditions.size()), n);
-        RequireConditions(field, conditions);
+    int n = 0;
+    for (std::size_t i = 0; i < kReplayArrays.size(); ++i) {
+        const ReplayArrayField& array = kReplayArrays[i];
+        const auto field = static_cast<Field>(FirstReplayArray + i);
+        ReplayArray decoded;
+        try {
+            decoded = DecodeReplayArray(array, upload.replayArrays[i]);
+        } catch (const ReplayFormatError&) {
+            Reject(field, "is not replay array text of the right kind");
+        }
+        if (!HasSampleShape(array, decoded)) Reject(field, "must be " + ShapeText(array));
+        int samples = SampleCountOf(decoded);
+        if (i == 0) {
+            if (samples == 0) Reject(field, "holds no samples");
+            if (samples > maxReplaySamples) Reject(field, "holds too many samples");
+            n = samples;
+        } else if (samples != n) {
+            Reject(field, "has " + std::to_string(samples) + " samples, " +
+                              std::string(fieldNames[FirstReplayArray]) + " has " +
+                              std::to_string(n));
+        }
+        RequireSoundValues(field, decoded);
     }
-
-    auto jumps = DecodeArray(JumpConditions, upload.jumpConditions, Replay::ConvertStringToBoolArray);
-    RequireSamples(JumpConditions, static_cast<int>(jumps.size()), n);
     return n;
 }
 
@@ -160,14 +174,8 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
     upload.mainBodyMaterialId = CheckText(MainBodyMaterial, take(MainBodyMaterial));
     upload.secondaryBodyMaterialId = CheckText(SecondaryBodyMaterial, take(SecondaryBodyMaterial));
     upload.rimMaterialId = CheckText(RimMaterial, take(RimMaterial));
-    upload.rootPositions = take(RootPositions);
-    upload.rootRotations = take(RootRotations);
-    upload.wheelPositions = take(WheelPositions);
-    upload.wheelXRotations = take(WheelXRotations);
-    upload.durabilityConditions = take(DurabilityConditions);
-    upload.boostConditions = take(BoostConditions);
-    upload.streamConditions = take(StreamConditions);
-    upload.jumpConditions = take(JumpConditions);
+    for (std::size_t i = 0; i < kReplayArrays.size(); ++i)
+        upload.replayArrays[i] = take(static_cast<Field>(FirstReplayArray + i));
     upload.time = CheckTime(take(Time));
     const std::string& destroyed = *values[GetsDestroyed];
     if (destroyed != "True" && destroyed != "False") Reject(GetsDestroyed, "must be True or False");
@@ -178,28 +186,27 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
 }
 
 std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& upload) {
-    const std::string* texts[] = {
-        &upload.mainBodyMaterialId, &upload.secondaryBodyMaterialId, &upload.rimMaterialId,
-        &upload.rootPositions, &upload.rootRotations, &upload.wheelPositions, &upload.wheelXRotations,
-        &upload.durabilityConditions, &upload.boostConditions, &upload.streamConditions,
-        &upload.jumpConditions, &upload.time,
-    };
-    std::size_t size = 64 + upload.username.size();
-    for (const std::string* text : texts) size += text->size() + 1;
+    const std::string* materials[] = {&upload.mainBodyMaterialId, &upload.secondaryBodyMaterialId,
+                                      &upload.rimMaterialId};
+    std::size_t size = 64 + upload.username.size() + upload.time.size();
+    for (const std::string* text : materials) size += text->size() + 1;
+    for (const std::string& text : upload.replayArrays) size += text.size() + 1;
 
     std::string body;
     body.reserve(size);
+    auto field = [&body](std::string_view text) {
+        body += '~';
+        body += text;
+    };
     body += std::to_string(challengeId);
-    for (int level : {upload.bodyLevel, upload.engineLevel, upload.tireLevel, upload.afterburnerLevel}) {
-        body += '~';
-        body += static_cast<char>('0' + level);
-    }
-    for (const std::string* text : texts) {
-        body += '~';
-        body += *text;
-    }
-    body += upload.getsDestroyed ? "~True~" : "~False~";
-    body += upload.username;
+    for (int level :
+         {upload.bodyLevel, upload.engineLevel, upload.tireLevel, upload.afterburnerLevel})
+        field(std::string(1, static_cast<char>('0' + level)));
+    for (const std::string* text : materials) field(*text);
+    for (const std::string& text : upload.replayArrays) field(text);
+    field(upload.time);
+    field(upload.getsDestroyed ? "True" : "False");
+    field(upload.username);
     return body;
 }
 

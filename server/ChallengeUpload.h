@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "replay/ReplayArrays.h"
 
 namespace server {
 
@@ -15,15 +18,14 @@ inline constexpr int maxReplaySamples = 60000;
 // that a download hands every client the bytes the uploader wrote.
 struct ChallengeUpload {
     std::string trackId;
-    int vehiclePowerGroup = 0;  // 0 to 8
+    int vehiclePowerGroup = 0;                                                // 0 to 8
     int bodyLevel = 0, engineLevel = 0, tireLevel = 0, afterburnerLevel = 0;  // 0 to 8 each
     std::string mainBodyMaterialId, secondaryBodyMaterialId, rimMaterialId;
-    std::string rootPositions, rootRotations, wheelPositions, wheelXRotations;
-    std::string durabilityConditions, boostConditions, streamConditions, jumpConditions;
-    std::string time;           // empty or a finite decimal number
+    std::array<std::string, kReplayArrays.size()> replayArrays;  // in the order of kReplayArrays
+    std::string time;                                            // empty or a finite decimal number
     bool getsDestroyed = false;
     std::string username;
-    int sampleCount = 0;        // n shared by the eight replay arrays
+    int sampleCount = 0;  // n shared by the eight replay arrays
 };
 
 // Decodes and checks a URL-encoded upload form: all 21 fields present once,

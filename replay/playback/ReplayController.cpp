@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "race/RaceController.h"
 #include "race/TimerController.h"
+#include "replay/ReplayArrays.h"
 #include "replay/ReplayFormatError.h"
 #include "replay/playback/ChallengerTire.h"
 
@@ -27,6 +28,17 @@ template <class T>
 void StartList(std::vector<T>& list) {
     list.clear();
     list.reserve(kFullRaceSamples);
+}
+
+// One array of a replay into `array`; ReplayFormatError unless it has its
+// kind and sample shape.
+template <class Array>
+void DecodeArray(const Replay& replay, std::string Replay::*text, Array& array) {
+    const ReplayArrayField& field = ReplayArrayOf(text);
+    ReplayArray decoded = DecodeReplayArray(field, replay.*text);
+    if (!HasSampleShape(field, decoded))
+        throw ReplayFormatError(std::string(field.element) + " is not " + ShapeText(field));
+    array = std::get<Array>(std::move(decoded));
 }
 
 engine::Vector3 Row(const FloatArray2D& a, int i) { return {a.At(i, 0), a.At(i, 1), a.At(i, 2)}; }
@@ -148,19 +160,15 @@ void ReplayController::StartReplay(const PlayerChallengeRef& challenge) {
     backTireParticlesActive = false;
     isPlaying = false;
     try {
-        challengerRootPositions = challengerReplay->GetRootPositions();
-        challengerRootRotations = challengerReplay->GetRootRotations();
-        challengerWheelPositions = challengerReplay->GetWheelPositions();
-        challengerWheelXRotations = challengerReplay->GetWheelXRotations();
-        challengerDurabilityConditions = challengerReplay->GetDurabilityConditions();
-        challengerBoostConditions = challengerReplay->GetBoostConditions();
-        challengerStreamConditions = challengerReplay->GetStreamConditions();
-        challengerJumpConditions = challengerReplay->GetJumpConditions();
-        if (challengerRootPositions.lengths[1] != 3 || challengerRootRotations.lengths[1] != 3 ||
-            challengerWheelPositions.lengths[1] != 4 || challengerWheelPositions.lengths[2] != 3 ||
-            challengerWheelXRotations.lengths[1] != 4) {
-            throw ReplayFormatError("a pose table has the wrong width");
-        }
+        DecodeArray(*challengerReplay, &Replay::rootPositions, challengerRootPositions);
+        DecodeArray(*challengerReplay, &Replay::rootRotations, challengerRootRotations);
+        DecodeArray(*challengerReplay, &Replay::wheelPositions, challengerWheelPositions);
+        DecodeArray(*challengerReplay, &Replay::wheelXRotations, challengerWheelXRotations);
+        DecodeArray(*challengerReplay, &Replay::durabilityConditions,
+                    challengerDurabilityConditions);
+        DecodeArray(*challengerReplay, &Replay::boostConditions, challengerBoostConditions);
+        DecodeArray(*challengerReplay, &Replay::streamConditions, challengerStreamConditions);
+        DecodeArray(*challengerReplay, &Replay::jumpConditions, challengerJumpConditions);
     } catch (const ReplayFormatError& error) {
         // A challenge that cannot be shown races as an empty lane.
         engine::Log::Error(std::string("Challenger replay cannot be played: ") + error.what());

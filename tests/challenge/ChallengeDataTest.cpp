@@ -16,7 +16,7 @@ namespace {
 const std::string kNullArray = "AAEAAAD/////AQAAAAAAAAAKCw==";
 
 class ChallengeDataTest : public ::testing::Test {
-protected:
+  protected:
     PlayerChallenge race = challenge_test::MakeRace(40, 3);
     Fields fields = challenge_test::ResponseFields(race, "812");
 
@@ -52,14 +52,9 @@ TEST_F(ChallengeDataTest, NineteenFieldsParseInTheirOrder) {
     EXPECT_EQ(d->mainBodyMaterialId, "Paint_Red");
     EXPECT_EQ(d->secondaryBodyMaterialId, "Paint_White");
     EXPECT_EQ(d->rimMaterialId, "Rim_Chrome");
-    EXPECT_EQ(d->rootPositions, race.replay->rootPositions);
-    EXPECT_EQ(d->rootRotations, race.replay->rootRotations);
-    EXPECT_EQ(d->wheelPositions, race.replay->wheelPositions);
-    EXPECT_EQ(d->wheelXRotations, race.replay->wheelXRotations);
-    EXPECT_EQ(d->durabilityConditions, race.replay->durabilityConditions);
-    EXPECT_EQ(d->boostConditions, race.replay->boostConditions);
-    EXPECT_EQ(d->streamConditions, race.replay->streamConditions);
-    EXPECT_EQ(d->jumpConditions, race.replay->jumpConditions);
+    for (size_t i = 0; i < kReplayArrays.size(); ++i)
+        EXPECT_EQ(d->replayArrays[i], *race.replay.*kReplayArrays[i].text)
+            << kReplayArrays[i].element;
     EXPECT_EQ(d->time, race.replay->time);
     EXPECT_FALSE(d->getsDestroyed);
     EXPECT_EQ(d->username, "Frosty Racer");

@@ -4,6 +4,7 @@
 
 #include "replay/PlayerChallenge.h"
 #include "replay/Replay.h"
+#include "replay/ReplayArrays.h"
 
 namespace {
 
@@ -150,6 +151,27 @@ TEST(Replay, AFailedDecodeLeavesTheReplayAsItWas) {
     EXPECT_EQ(replay, before);
     EXPECT_EQ(replay.GetStreamConditions(), RecordedDrive().stream)
         << "the other arrays still decode";
+}
+
+// The table of arrays is what files, forms, the server and the playback
+// read: each row must name the kind and sample shape the replay really stores.
+TEST(ReplayArrays, EveryArrayOfARecordedDriveDecodesByItsRowWithOneSampleCount) {
+    const Replay replay = RecordedDrive().Record();
+    for (const ReplayArrayField& field : kReplayArrays) {
+        ReplayArray array = DecodeReplayArray(field, replay.*field.text);
+        EXPECT_TRUE(HasSampleShape(field, array))
+            << field.element << " is not " << ShapeText(field);
+        EXPECT_EQ(SampleCountOf(array), 3) << field.element;
+    }
+    EXPECT_EQ(ShapeText(ReplayArrayOf(&Replay::wheelPositions)), "float[n, 4, 3]");
+    EXPECT_EQ(ShapeText(ReplayArrayOf(&Replay::jumpConditions)), "bool[n]");
+}
+
+TEST(ReplayArrays, ASampleOfTheWrongWidthHasNotTheRowsShape) {
+    const ReplayArrayField& wheels = ReplayArrayOf(&Replay::wheelPositions);
+    EXPECT_FALSE(HasSampleShape(wheels, FloatArray3D({2, 3, 3})));  // three wheels
+    EXPECT_FALSE(HasSampleShape(wheels, FloatArray2D({2, 12})));    // another rank
+    EXPECT_TRUE(HasSampleShape(wheels, FloatArray3D({0, 4, 3})));
 }
 
 TEST(PlayerChallenge, ANewChallengeHasTheDefaultRacerAndNoReplay) {

@@ -18,8 +18,10 @@ using server_test::MakeChallengeFields;
 std::vector<std::string> SplitOnTilde(const std::string& text) {
     std::vector<std::string> parts(1);
     for (char c : text) {
-        if (c == '~') parts.emplace_back();
-        else parts.back() += c;
+        if (c == '~')
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
@@ -34,15 +36,17 @@ std::string RejectionOf(const FormFields& fields) {
 }
 
 TEST(ParseChallengeUpload, KeepsEveryTextAsSent) {
-    FormFields fields = MakeChallengeFields({.samples = 50, .trackId = "MOON2", .vehiclePowerGroup = 7});
+    FormFields fields =
+        MakeChallengeFields({.samples = 50, .trackId = "MOON2", .vehiclePowerGroup = 7});
     ChallengeUpload upload = ParseChallengeUpload(EncodeForm(fields));
     EXPECT_EQ(upload.trackId, "MOON2");
     EXPECT_EQ(upload.vehiclePowerGroup, 7);
     EXPECT_EQ(upload.bodyLevel, 3);
     EXPECT_EQ(upload.afterburnerLevel, 1);
     EXPECT_EQ(upload.rimMaterialId, "Rim_Chrome");
-    EXPECT_EQ(upload.wheelPositions, FieldValue(fields, "replayWheelPositions"));
-    EXPECT_EQ(upload.jumpConditions, FieldValue(fields, "replayJumpConditions"));
+    for (std::size_t i = 0; i < kReplayArrays.size(); ++i)
+        EXPECT_EQ(upload.replayArrays[i],
+                  FieldValue(fields, std::string(kReplayArrays[i].formField)));
     EXPECT_EQ(upload.time, FieldValue(fields, "replayTime"));
     EXPECT_EQ(upload.username, "Frosty Racer");
     EXPECT_FALSE(upload.getsDestroyed);
@@ -96,41 +100,65 @@ TEST(ParseChallengeUpload, RejectsBadFieldsWithTheFirstReason) {
         {"level above 8", set("replayBodyLevel", "9"), "replayBodyLevel must be 0 to 8"},
         {"negative level", set("replayEngineLevel", "-1"), "replayEngineLevel must be 0 to 8"},
         {"empty level", set("replayTireLevel", ""), "replayTireLevel must be 0 to 8"},
-        {"level with a fraction", set("replayAfterburnerLevel", "3.0"), "replayAfterburnerLevel must be 0 to 8"},
-        {"group above 8", set("replayVehiclePowerGroup", "9"), "replayVehiclePowerGroup must be 0 to 8"},
+        {"level with a fraction", set("replayAfterburnerLevel", "3.0"),
+         "replayAfterburnerLevel must be 0 to 8"},
+        {"group above 8", set("replayVehiclePowerGroup", "9"),
+         "replayVehiclePowerGroup must be 0 to 8"},
         {"empty track", set("trackId", ""), "trackId must be"},
         {"track that a query cannot carry", set("trackId", "ICE 1&x=2"), "trackId must be"},
-        {"'~' would split the download", set("replayUsername", "a~b"), "replayUsername must not contain '~'"},
-        {"'~' in a material", set("replayRimMaterialId", "~"), "replayRimMaterialId must not contain '~'"},
-        {"name too long", set("replayUsername", std::string(129, 'x')), "replayUsername is too long"},
-        {"destroyed flag in lower case", set("replayGetsDestroyed", "true"), "replayGetsDestroyed must be True or False"},
-        {"time that is not a number", set("replayTime", "soon"), "replayTime must be empty or a decimal number"},
-        {"time that is not finite", set("replayTime", "inf"), "replayTime must be empty or a decimal number"},
-        {"bad Base64", set("replayRootPositions", "AAEAAAD/////!!!!"), "replayRootPositions is not replay array text"},
-        {"array of another kind", set("replayRootPositions", Replay::ConvertArrayToString(std::vector<int>(n))),
+        {"'~' would split the download", set("replayUsername", "a~b"),
+         "replayUsername must not contain '~'"},
+        {"'~' in a material", set("replayRimMaterialId", "~"),
+         "replayRimMaterialId must not contain '~'"},
+        {"name too long", set("replayUsername", std::string(129, 'x')),
+         "replayUsername is too long"},
+        {"destroyed flag in lower case", set("replayGetsDestroyed", "true"),
+         "replayGetsDestroyed must be True or False"},
+        {"time that is not a number", set("replayTime", "soon"),
+         "replayTime must be empty or a decimal number"},
+        {"time that is not finite", set("replayTime", "inf"),
+         "replayTime must be empty or a decimal number"},
+        {"bad Base64", set("replayRootPositions", "AAEAAAD/////!!!!"),
          "replayRootPositions is not replay array text"},
-        {"bool array where ints belong", set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<bool>(n))),
+        {"array of another kind",
+         set("replayRootPositions", Replay::ConvertArrayToString(std::vector<int>(n))),
+         "replayRootPositions is not replay array text"},
+        {"bool array where ints belong",
+         set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<bool>(n))),
          "replayBoostConditions is not replay array text"},
-        {"rows of 4 where 3 belong", set("replayRootPositions", FloatArrayText(n, 4)), "replayRootPositions must have 3 columns"},
-        {"rows of 3 where 4 belong", set("replayWheelXRotations", FloatArrayText(n, 3)), "replayWheelXRotations must have 4 columns"},
-        {"three wheels", set("replayWheelPositions", Replay::ConvertArrayToString(FloatArray3D({n, 3, 3}))),
-         "replayWheelPositions must be 4 wheels of 3 values"},
-        {"one sample short", set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<int>(n - 1))),
+        {"rows of 4 where 3 belong", set("replayRootPositions", FloatArrayText(n, 4)),
+         "replayRootPositions must be float[n, 3]"},
+        {"rows of 3 where 4 belong", set("replayWheelXRotations", FloatArrayText(n, 3)),
+         "replayWheelXRotations must be float[n, 4]"},
+        {"three wheels",
+         set("replayWheelPositions", Replay::ConvertArrayToString(FloatArray3D({n, 3, 3}))),
+         "replayWheelPositions must be float[n, 4, 3]"},
+        {"one sample short",
+         set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<int>(n - 1))),
          "replayBoostConditions has 19 samples, replayRootPositions has 20"},
-        {"one sample more", set("replayJumpConditions", Replay::ConvertArrayToString(std::vector<bool>(n + 1))),
+        {"one sample more",
+         set("replayJumpConditions", Replay::ConvertArrayToString(std::vector<bool>(n + 1))),
          "replayJumpConditions has 21 samples"},
-        {"unknown boost condition", set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<int>(n, 3))),
+        {"unknown boost condition",
+         set("replayBoostConditions", Replay::ConvertArrayToString(std::vector<int>(n, 3))),
          "replayBoostConditions holds a condition other than 0, 1 or 2"},
-        {"negative stream condition", set("replayStreamConditions", Replay::ConvertArrayToString(std::vector<int>(n, -1))),
+        {"negative stream condition",
+         set("replayStreamConditions", Replay::ConvertArrayToString(std::vector<int>(n, -1))),
          "replayStreamConditions holds a condition other than 0, 1 or 2"},
-        {"position that is not a number", set("replayRootPositions", FloatArrayText(n, 3, std::nanf(""))),
+        {"position that is not a number",
+         set("replayRootPositions", FloatArrayText(n, 3, std::nanf(""))),
          "replayRootPositions holds a value that is not finite"},
-        {"infinite durability", set("replayDurabilityConditions", Replay::ConvertArrayToString(std::vector<float>(n, INFINITY))),
+        {"infinite durability",
+         set("replayDurabilityConditions",
+             Replay::ConvertArrayToString(std::vector<float>(n, INFINITY))),
          "replayDurabilityConditions holds a value that is not finite"},
-        {"no samples at all", set("replayRootPositions", FloatArrayText(0, 3)), "replayRootPositions holds no samples"},
-        {"more samples than a race can hold", set("replayRootPositions", FloatArrayText(maxReplaySamples + 1, 3)),
+        {"no samples at all", set("replayRootPositions", FloatArrayText(0, 3)),
+         "replayRootPositions holds no samples"},
+        {"more samples than a race can hold",
+         set("replayRootPositions", FloatArrayText(maxReplaySamples + 1, 3)),
          "replayRootPositions holds too many samples"},
-        {"a field given twice", [](FormFields& f) { f.push_back({"trackId", "ICE2"}); }, "trackId given twice"},
+        {"a field given twice", [](FormFields& f) { f.push_back({"trackId", "ICE2"}); },
+         "trackId given twice"},
     };
     for (const auto& c : cases) {
         FormFields fields = MakeChallengeFields({.samples = n});
@@ -151,12 +179,25 @@ TEST(FormatLoadResponse, LaysOutTheNineteenFieldsInTheClientsOrder) {
     ChallengeUpload upload = ParseChallengeUpload(EncodeForm(fields));
     std::vector<std::string> parts = SplitOnTilde(FormatLoadResponse(42, upload));
     const std::vector<std::string> expected = {
-        "42", "3", "4", "2", "1", "Paint_Red", "Paint_White", "Rim_Chrome",
-        FieldValue(fields, "replayRootPositions"), FieldValue(fields, "replayRootXRotations"),
-        FieldValue(fields, "replayWheelPositions"), FieldValue(fields, "replayWheelXRotations"),
-        FieldValue(fields, "replayDurabilityConditions"), FieldValue(fields, "replayBoostConditions"),
-        FieldValue(fields, "replayStreamConditions"), FieldValue(fields, "replayJumpConditions"),
-        FieldValue(fields, "replayTime"), "True", "Frosty Racer",
+        "42",
+        "3",
+        "4",
+        "2",
+        "1",
+        "Paint_Red",
+        "Paint_White",
+        "Rim_Chrome",
+        FieldValue(fields, "replayRootPositions"),
+        FieldValue(fields, "replayRootXRotations"),
+        FieldValue(fields, "replayWheelPositions"),
+        FieldValue(fields, "replayWheelXRotations"),
+        FieldValue(fields, "replayDurabilityConditions"),
+        FieldValue(fields, "replayBoostConditions"),
+        FieldValue(fields, "replayStreamConditions"),
+        FieldValue(fields, "replayJumpConditions"),
+        FieldValue(fields, "replayTime"),
+        "True",
+        "Frosty Racer",
     };
     EXPECT_EQ(parts, expected);
 }
