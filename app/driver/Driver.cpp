@@ -37,6 +37,7 @@ Driver::Driver(GameHost& host) : host_(host) {
 
 void AddAllCommands(Driver& driver) {
     AddEngineCommands(driver);
+    AddPointerCommands(driver);
     AddProfileCommands(driver);
     AddNetworkingCommands(driver);
     AddRaceCommands(driver);

@@ -62,6 +62,7 @@ void AddAllCommands(Driver& driver);
 
 // The command sets, one per subsystem.
 void AddEngineCommands(Driver& driver);
+void AddPointerCommands(Driver& driver);
 void AddProfileCommands(Driver& driver);
 void AddNetworkingCommands(Driver& driver);
 void AddRaceCommands(Driver& driver);

@@ -24,7 +24,11 @@ nlohmann::json Describe(engine::GameObject* object) {
     nlohmann::json j = {{"exists", true}, {"active", object->activeInHierarchy()}};
     if (auto* text = object->GetComponent<engine::Text>()) j["text"] = text->text;
     if (auto* input = object->GetComponent<engine::TextInput>()) j["text"] = input->text;
-    if (auto* button = object->GetComponent<engine::Button>()) j["interactable"] = button->interactable;
+    if (auto* button = object->GetComponent<engine::Button>()) {
+        j["interactable"] = button->interactable;
+        j["hovered"] = button->isHovered;
+        j["pressed"] = button->isPressed;
+    }
     if (auto* slider = object->GetComponent<engine::Slider>()) j["value"] = slider->value();
     j["position"] = Vec(object->transform().position());
     return j;
@@ -41,7 +45,8 @@ void AddPointerCommand(Driver& d) {
             {"up", engine::PointerEvent::Up}};
         auto it = std::find_if(std::begin(kEvents), std::end(kEvents),
                                [&](const auto& e) { return e.first == a.words[0]; });
-        if (it == std::end(kEvents)) throw CommandError("unknown pointer event \"" + a.words[0] + "\"");
+        if (it == std::end(kEvents))
+            throw CommandError("unknown pointer event \"" + a.words[0] + "\"");
         engine::GameObject& object = ObjectAt(d, a.words[1]);
         if (!object.activeInHierarchy()) throw CommandError("\"" + a.words[1] + "\" is not active");
         auto* trigger = object.GetComponent<engine::EventTrigger>();

@@ -52,24 +52,41 @@ void UiInput::Send(GameObject* target, PointerEvent type) const {
     }
 }
 
+// A button is held by a pointer touching it that went down on it, or by
+// any pointer touching it when entering it is what presses it (the drive
+// controls).
 void UiInput::RefreshButton(GameObject* object) const {
     Button* button = object ? object->GetComponent<Button>() : nullptr;
     if (!button) return;
+    auto* trigger = object->GetComponent<EventTrigger>();
+    const bool pressedByEntering = trigger && trigger->On(PointerEvent::Enter).listenerCount() > 0;
     button->isHovered = std::any_of(pointers_.begin(), pointers_.end(),
                                     [&](const Pointer& p) { return p.over == object; });
     button->isPressed = std::any_of(pointers_.begin(), pointers_.end(), [&](const Pointer& p) {
-        return p.over == object && p.pressed == object;
+        return p.touching == object && (p.pressed == object || pressedByEntering);
     });
 }
 
 void UiInput::SetOver(Pointer& p, GameObject* listener) {
-    if (p.over == listener) return;
-    GameObject* left = p.over;
-    p.over = listener;
+    if (p.over != listener) {
+        GameObject* left = p.over;
+        p.over = listener;
+        RefreshButton(left);
+    }
+    UpdateTouching(p);
+    RefreshButton(p.over);
+}
+
+void UiInput::UpdateTouching(Pointer& p) {
+    const bool touchesScreen = p.id != kMouse || p.isDown;
+    GameObject* touching = touchesScreen ? p.over : nullptr;
+    if (p.touching == touching) return;
+    GameObject* left = p.touching;
+    p.touching = touching;
     Send(left, PointerEvent::Exit);
     RefreshButton(left);
-    Send(listener, PointerEvent::Enter);
-    RefreshButton(listener);
+    Send(touching, PointerEvent::Enter);
+    RefreshButton(touching);
 }
 
 void UiInput::PointerMove(int pointer, float x, float y) {
@@ -88,6 +105,7 @@ void UiInput::PointerDown(int pointer, float x, float y) {
     p.downX = x;
     p.downY = y;
     p.pressed = p.over;
+    UpdateTouching(p);
     Focus(p.over);
     Send(p.over, PointerEvent::Down);
     RefreshButton(p.over);
@@ -108,6 +126,8 @@ void UiInput::PointerUp(int pointer, float x, float y) {
     if (p.over && p.over == pressed && p.over->activeInHierarchy()) {
         if (Button* button = p.over->GetComponent<Button>()) button->Click();
     }
+    // A mouse stops touching as its button comes up; a finger when it goes.
+    UpdateTouching(p);
 }
 
 void UiInput::PointerGone(int pointer) {
@@ -161,6 +181,7 @@ void UiInput::SubmitText() {
 void UiInput::OnObjectDestroyed(GameObject& object) {
     for (Pointer& p : pointers_) {
         if (p.over == &object) p.over = nullptr;
+        if (p.touching == &object) p.touching = nullptr;
         if (p.pressed == &object) p.pressed = nullptr;
     }
 }

@@ -9,10 +9,16 @@
 namespace engine {
 
 // Routes pointers and typing to the widgets under them, like a player's
-// fingers and mouse would: pointer enter and leave as a pointer crosses a
-// widget's edge, down and up, a drop where a drag ends, a click when a
-// button is pressed and released over it, and typed text to the focused
-// text input. The window feeds it; tests and the driver can too.
+// fingers and mouse would: pointer enter and leave as a pointer touching
+// the screen crosses a widget's edge, down and up, a drop where a drag
+// ends, a click when a button is pressed and released over it, and typed
+// text to the focused text input. The window feeds it; tests and the
+// driver can too.
+//
+// A finger touches the screen for as long as it exists; the mouse only
+// while its button is down. So a finger enters what it touches down on and
+// leaves when it lifts, while a mouse merely moving over a widget only
+// hovers it (for its look) and enters it as its button goes down.
 //
 // A pointer reaches the topmost widget under it that takes hits (images,
 // buttons, sliders, text inputs, event triggers; a canvas group that does
@@ -50,8 +56,9 @@ class UiInput : public Subsystem {
   private:
     struct Pointer {
         int id = kMouse;
-        GameObject* over = nullptr;     // the listener under it
-        GameObject* pressed = nullptr;  // the listener it went down on
+        GameObject* over = nullptr;      // the listener under it
+        GameObject* touching = nullptr;  // `over` while it touches the screen: what it entered
+        GameObject* pressed = nullptr;   // the listener it went down on
         float downX = 0, downY = 0;
         bool isDown = false;
         bool isDragging = false;
@@ -60,6 +67,9 @@ class UiInput : public Subsystem {
     Pointer& PointerById(int id);
     GameObject* ListenerAt(float x, float y) const;
     void SetOver(Pointer& p, GameObject* listener);
+    // Enters what the pointer is over if it touches the screen, leaving
+    // what it touched before.
+    void UpdateTouching(Pointer& p);
     void Send(GameObject* target, PointerEvent type) const;
     void RefreshButton(GameObject* object) const;
     void Focus(GameObject* listener);

@@ -41,11 +41,21 @@ Color Scaled(Color c, float brightness, float alpha) {
             std::min(1.0f, c.b * brightness), c.a * alpha};
 }
 
-// A button's look: brighter under the pointer, darker while held, faded
+// Held buttons glow in this colour, dark see-through ones as bright ones.
+const Color kHeldGlow{1.0f, 0.8f, 0.25f, 1};
+
+Color Held(Color c, float alpha) {
+    constexpr float kGlow = 0.6f;  // share of the glow in the held colour
+    auto mix = [](float from, float to) { return from + (to - from) * kGlow; };
+    return {mix(c.r, kHeldGlow.r), mix(c.g, kHeldGlow.g), mix(c.b, kHeldGlow.b),
+            std::max(c.a, 0.9f) * alpha};
+}
+
+// A button's look: brighter under the pointer, glowing while held, faded
 // when it cannot be pressed.
 Color ButtonTint(Color c, const Button& b, float alpha) {
     if (!b.interactable) return Scaled(c, 0.6f, alpha * 0.5f);
-    if (b.isPressed) return Scaled(c, 0.72f, alpha);
+    if (b.isPressed) return Held(c, alpha);
     if (b.isHovered) return Scaled(c, 1.15f, alpha);
     return Scaled(c, 1, alpha);
 }

@@ -5,22 +5,26 @@
 namespace {
 
 class Driver : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { driver.Ok("advance 1"); }
     DriverProcess driver;
 };
 
 TEST_F(Driver, BadInputIsAnsweredWithAnErrorAndNeverStopsTheDriver) {
     const char* badLines[] = {
-        "fly to the moon",          // unknown command
-        "advance",                  // missing argument
-        "advance soon",             // not a number
-        "advance -1",               // negative time
-        "advance 1e400",            // out of range
+        "fly to the moon",  // unknown command
+        "advance",          // missing argument
+        "advance soon",     // not a number
+        "advance -1",       // negative time
+        "advance 1e400",    // out of range
         "advance nan",
         "key sideways X",
         "key down Q",
         "pointer wave MainMenuCanvas",
+        "mouse wave MainMenuCanvas",
+        "mouse down No/Such/Thing",
+        "finger down 12 MainMenuCanvas/Title",
+        "finger down 0",
         "click Nowhere/At/All",
         "click MainMenuCanvas/Title",  // not a button
         "type MainMenuCanvas/Title hello",
@@ -33,7 +37,8 @@ TEST_F(Driver, BadInputIsAnsweredWithAnErrorAndNeverStopsTheDriver) {
         auto answer = driver.Send(line);
         ASSERT_TRUE(answer.is_object()) << line;
         EXPECT_EQ(answer["ok"], false) << line;
-        EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty()) << line;
+        EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty())
+            << line;
     }
     EXPECT_EQ(driver.Ok("scene")["scene"], "MainMenu");
 }

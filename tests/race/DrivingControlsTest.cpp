@@ -3,6 +3,7 @@
 // mouse or a finger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,71 @@ TEST_F(DrivingControls, EachKeyChangesOnlyItsOwnControlAndHeldKeysCombine) {
         driver.Ok("start-race ICE1");
         driver.Ok("advance 0.1");
     }
+}
+
+// One pointer action on a control, and what the cart holds after it.
+struct Step {
+    const char* action;   // "mouse down", "finger move 1", ...
+    const char* control;  // the control it acts on; none for "mouse away"
+    Held held;
+    std::vector<std::string> looksPressed;  // exactly these controls look pressed
+};
+
+// The start button pressed: the loading screen no longer covers the controls.
+class PointerControls : public DrivingControls {
+  protected:
+    PointerControls() {
+        driver.Ok("advance 2.05");
+        driver.Ok("click RacingCanvas/LoadingScreen/Background/StartRaceButton");
+        driver.Ok("advance 0.02");
+    }
+    void Play(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            std::string command = step.action;
+            if (*step.control) command += " " + Path(step.control);
+            Do(command);
+            const std::string why = std::string(step.action) + " " + step.control;
+            ExpectHeld(Cart(), step.held, why);
+            for (const char* control : {"StopButton", "GoButton", "BoostButton", "LeftButton",
+                                        "RightButton", "JumpButton"}) {
+                const bool expected = std::find(step.looksPressed.begin(), step.looksPressed.end(),
+                                                control) != step.looksPressed.end();
+                EXPECT_EQ(driver.Ok("find " + Path(control))["pressed"], expected)
+                    << why << ": " << control;
+            }
+        }
+    }
+    static std::string Path(const std::string& control) {
+        return "RacingCanvas/UnpausedUI/Buttons/" + control;
+    }
+};
+
+TEST_F(PointerControls, AMouseHoldsAControlOnlyWhileItsButtonIsDownOverIt) {
+    Play({
+        {"mouse move", "GoButton", {}, {}},  // hovering does not drive
+        {"mouse move", "BoostButton", {}, {}},
+        {"mouse down", "GoButton", {.isDriving = true}, {"GoButton"}},
+        {"mouse move", "BoostButton", {.isDriving = true, .isBoosting = true}, {"BoostButton"}},
+        {"mouse up", "BoostButton", {}, {}},
+        {"mouse down", "RightButton", {.bodyTorque = kTilt}, {"RightButton"}},
+        {"mouse away", "", {}, {}},  // leaving the window lets go
+    });
+}
+
+TEST_F(PointerControls, AFingerHoldsWhatItTouchesAndSlidesOnTo) {
+    Play({
+        {"finger down 0", "GoButton", {.isDriving = true}, {"GoButton"}},
+        {"finger down 1",
+         "LeftButton",
+         {.isDriving = true, .bodyTorque = -kTilt},
+         {"GoButton", "LeftButton"}},
+        {"finger move 1",
+         "RightButton",
+         {.isDriving = true, .bodyTorque = kTilt},
+         {"GoButton", "RightButton"}},
+        {"finger up 1", "RightButton", {.isDriving = true}, {"GoButton"}},
+        {"finger up 0", "GoButton", {}, {}},
+    });
 }
 
 }  // namespace

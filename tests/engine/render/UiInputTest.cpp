@@ -69,27 +69,36 @@ class Pointers : public EngineFixture {
     Journal journal;
 };
 
-TEST_F(Pointers, AMouseCrossingTwoButtonsEntersAndLeavesEachInTurn) {
+TEST_F(Pointers, AMouseMovingOverButtonsWithItsButtonUpOnlyHoversThem) {
     ui.PointerMove(UiInput::kMouse, kAx, kY);
-    EXPECT_EQ(Take(), Journal{"A:Enter"});
+    EXPECT_TRUE(a->isHovered);
     ui.PointerMove(UiInput::kMouse, kBx, kY);
-    EXPECT_EQ(Take(), (Journal{"A:Exit", "B:Enter"}));
-    ui.PointerMove(UiInput::kMouse, kNowhere, kNowhere);
-    EXPECT_EQ(Take(), Journal{"B:Exit"});
+    EXPECT_FALSE(a->isHovered);
+    EXPECT_TRUE(b->isHovered);
+    EXPECT_FALSE(b->isPressed);
+    EXPECT_TRUE(Take().empty()) << "nothing is entered, so no drive control is pressed";
 }
 
-TEST_F(Pointers, AClickGoesToTheButtonPressedAndReleasedOver) {
+TEST_F(Pointers, AMouseEntersWhatItsButtonGoesDownOnAndLeavesAsItComesUp) {
     ui.PointerMove(UiInput::kMouse, kBx, kY);
-    Take();
     Tap(UiInput::kMouse, kBx, kY);
-    EXPECT_EQ(Take(), (Journal{"B:Down", "B:Up", "B:Click"}));
+    EXPECT_EQ(Take(), (Journal{"B:Enter", "B:Down", "B:Up", "B:Click", "B:Exit"}));
+    EXPECT_TRUE(b->isHovered) << "still under the pointer";
+}
+
+TEST_F(Pointers, AMouseHeldDownCrossesButtonsAsAFingerDoes) {
+    ui.PointerDown(UiInput::kMouse, kAx, kY);
+    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down"}));
+    ui.PointerMove(UiInput::kMouse, kBx, kY);
+    EXPECT_EQ(Take(), (Journal{"A:Exit", "B:Enter"}));
 }
 
 TEST_F(Pointers, PressingOneButtonAndReleasingOverAnotherClicksNeither) {
     ui.PointerDown(UiInput::kMouse, kAx, kY);
     ui.PointerUp(UiInput::kMouse, kBx, kY);
     // Moving that far while held is a drag, which drops on B.
-    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down", "A:Exit", "B:Enter", "A:Up", "B:Drop"}));
+    EXPECT_EQ(Take(),
+              (Journal{"A:Enter", "A:Down", "A:Exit", "B:Enter", "A:Up", "B:Drop", "B:Exit"}));
 }
 
 // The on-screen drive controls press on enter and release on leave: a
@@ -133,7 +142,8 @@ TEST_F(Pointers, TheWidgetDrawnOnTopTakesThePointer) {
     MakeButton(*canvas, "Cover", -250);  // a later sibling, over A's right part
     Layout();
     Tap(UiInput::kMouse, 740, kY);
-    EXPECT_EQ(Take(), (Journal{"Cover:Enter", "Cover:Down", "Cover:Up", "Cover:Click"}));
+    EXPECT_EQ(Take(),
+              (Journal{"Cover:Enter", "Cover:Down", "Cover:Up", "Cover:Click", "Cover:Exit"}));
 }
 
 TEST_F(Pointers, ACanvasOfHigherSortingOrderIsInFront) {
@@ -145,8 +155,8 @@ TEST_F(Pointers, ACanvasOfHigherSortingOrderIsInFront) {
     back.AddComponent<engine::Canvas>().sortingOrder = -1;
     MakeButton(back, "Behind", -300);
     Layout();
-    ui.PointerMove(UiInput::kMouse, kAx, kY);
-    EXPECT_EQ(Take(), Journal{"Ok:Enter"});
+    ui.PointerDown(0, kAx, kY);
+    EXPECT_EQ(Take(), (Journal{"Ok:Enter", "Ok:Down"}));
 }
 
 TEST_F(Pointers, APanelInFrontBlocksTheButtonsBehindIt) {
@@ -172,8 +182,8 @@ TEST_F(Pointers, AGroupThatDoesNotBlockRaycastsLetsThePointerThrough) {
                                                   .height = 0};
     panel.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
     Layout();
-    ui.PointerMove(UiInput::kMouse, kAx, kY);
-    EXPECT_EQ(Take(), Journal{"A:Enter"});
+    ui.PointerDown(0, kAx, kY);
+    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down"}));
 }
 
 TEST_F(Pointers, ALabelOnAButtonPassesThePointerToTheButton) {
@@ -182,7 +192,7 @@ TEST_F(Pointers, ALabelOnAButtonPassesThePointerToTheButton) {
     label.text = "GO";
     Layout();
     Tap(UiInput::kMouse, kAx, kY);
-    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down", "A:Up", "A:Click"}));
+    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down", "A:Up", "A:Click", "A:Exit"}));
 }
 
 TEST_F(Pointers, AButtonSwitchedOffHearsNothing) {
@@ -195,7 +205,7 @@ TEST_F(Pointers, AButtonSwitchedOffHearsNothing) {
 TEST_F(Pointers, AButtonThatIsNotInteractableHearsThePointerButDoesNotClick) {
     a->interactable = false;
     Tap(UiInput::kMouse, kAx, kY);
-    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down", "A:Up"}));
+    EXPECT_EQ(Take(), (Journal{"A:Enter", "A:Down", "A:Up", "A:Exit"}));
 }
 
 TEST_F(Pointers, AButtonLooksHoveredUnderThePointerAndPressedWhileHeld) {
@@ -210,13 +220,42 @@ TEST_F(Pointers, AButtonLooksHoveredUnderThePointerAndPressedWhileHeld) {
     EXPECT_FALSE(a->isHovered);
 }
 
-TEST_F(Pointers, ADestroyedButtonIsForgotten) {
+// The drive controls are pressed by entering them: one looks pressed for as
+// long as a pointer touches it. A plain button only under the pointer that
+// went down on it, as that is the one a release would click.
+TEST_F(Pointers, AButtonLooksPressedWhileAPointerHoldsIt) {
+    auto& plain = canvas->AddChild("Plain");
+    plain.AddComponent<engine::Image>().layout = {.y = -300, .width = 200, .height = 100};
+    auto& plainButton = plain.AddComponent<engine::Button>();
+    Layout();
+    constexpr float kPlainY = 840;
+
+    ui.PointerDown(0, kAx, kY);
+    ui.PointerMove(0, kBx, kY);
+    EXPECT_FALSE(a->isPressed);
+    EXPECT_TRUE(b->isPressed) << "a finger slid on to a control holds it";
+    ui.PointerMove(0, 960, kPlainY);
+    EXPECT_FALSE(plainButton.isPressed) << "a plain button it did not go down on";
+    ui.PointerUp(0, 960, kPlainY);
+    ui.PointerGone(0);
+
+    ui.PointerDown(UiInput::kMouse, 960, kPlainY);
+    EXPECT_TRUE(plainButton.isPressed);
     ui.PointerMove(UiInput::kMouse, kAx, kY);
+    EXPECT_FALSE(plainButton.isPressed);
+    EXPECT_TRUE(a->isPressed) << "the held mouse holds the control it crossed on to";
+    ui.PointerUp(UiInput::kMouse, kAx, kY);
+    EXPECT_FALSE(a->isPressed);
+    EXPECT_TRUE(a->isHovered);
+}
+
+TEST_F(Pointers, ADestroyedButtonIsForgotten) {
+    ui.PointerDown(0, kAx, kY);
     Take();
     engine.Destroy(a->gameObject());
     Frames(1);
     Layout();
-    ui.PointerMove(UiInput::kMouse, kBx, kY);
+    ui.PointerMove(0, kBx, kY);
     EXPECT_EQ(Take(), Journal{"B:Enter"});
 }
 

@@ -80,6 +80,16 @@ TEST_F(UiRendering, AButtonLooksDifferentWhenHoveredPressedAndNotInteractable) {
     EXPECT_NE(disabled, pressed);
 }
 
+// The drive controls are dark and see-through so the track shows behind
+// them; held, one must still stand out at a glance.
+TEST_F(UiRendering, AHeldDarkSeeThroughButtonStandsOutClearly) {
+    auto& image = MakeImage(*canvas, kFull, {0.05f, 0.07f, 0.13f, 0.45f});
+    auto& button = image.gameObject().AddComponent<engine::Button>();
+    auto normal = PixelAt(0.5f, 0.5f);
+    button.isPressed = true;
+    EXPECT_FALSE(Near(PixelAt(0.5f, 0.5f), normal, 80));
+}
+
 TEST_F(UiRendering, ASliderFillsUpToItsValue) {
     auto& slider = canvas->AddChild("Fuel").AddComponent<engine::Slider>();
     slider.layout = kFull;
