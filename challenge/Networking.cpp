@@ -26,6 +26,11 @@ ChallengeData NoChallenge() {
 }
 }  // namespace
 
+void Networking::Awake() {
+    Singleton::Awake();
+    if (!isDuplicate()) Initialize();
+}
+
 void Networking::Initialize() {
     isCheckingServer = false;
     isLoaded = false;

@@ -42,7 +42,9 @@ class Networking : public Singleton<Networking> {
     double loadTimeoutSeconds = 120;
     double saveTimeoutSeconds = 30;
 
-    // Start-up (the game manager calls it once): all flags false, no
+    // Registers the one instance and initialises it.
+    void Awake() override;
+    // Start-up (once, when the instance wakes): all flags false, no
     // challenge, the base address from the settings.
     void Initialize();
     void ResetNetworking();

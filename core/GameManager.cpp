@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "challenge/Networking.h"
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
@@ -68,12 +67,12 @@ void GameManager::Awake() {
     engine().SetTargetFrameRate(240);
     gameObject().DontDestroyOnLoad();
     player = SaveSystem::LoadPlayerData();
-    if (!GetCurrentPlanet() && !planets.empty()) player->currentPlanetId = planets.front()->planetId;
+    if (!GetCurrentPlanet() && !planets.empty())
+        player->currentPlanetId = planets.front()->planetId;
     setPlayerMaterials();
     for (const char* name : {"LoadingEventSystem", "RefProbe"}) {
         if (engine::GameObject* o = engine().Find(name)) o->DontDestroyOnLoad();
     }
-    Networking::Instance(engine()).Initialize();
 }
 
 void GameManager::OnApplicationPause(bool) {

@@ -19,7 +19,7 @@ class CartController;
 // loading scene: the profile, the catalogue, the next race (track, wager,
 // boss flag) and the operations every scene shares.
 class GameManager : public engine::Component {
-public:
+  public:
     explicit GameManager(const Catalogue& catalogue);
 
     PlayerRef player;
@@ -56,8 +56,9 @@ public:
     bool isSkipping = false;
     std::vector<CatalogueColor> planetParticleColors;
 
-    // Start-up: frame rate, profile, current planet, cart materials, the
-    // challenge client. Runs before any other game component reads it.
+    // Start-up: frame rate, profile, current planet, cart materials (the
+    // challenge client, woken next, initialises itself). Runs before any
+    // other game component reads it.
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -104,7 +105,8 @@ public:
 
     // One generator for the whole run (monologue names, virtual players).
     static std::mt19937& Random();
-private:
+
+  private:
     // The holder of a lane's cart, found once: the lookups run every step.
     engine::GameObject* RacingHolder(const char* name, engine::Handle<>& cache) const;
     mutable engine::Handle<> racingCartHolder_, racingChallengerCartHolder_;

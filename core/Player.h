@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Configuration.h"
+#include "replay/Configuration.h"
 
 namespace Controller {
 

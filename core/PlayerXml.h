@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/Configuration.h"
 #include "core/Player.h"
 #include "core/XmlRecord.h"
+#include "replay/Configuration.h"
 
 // The XML layout of the profile and of the configuration record, element
 // names fixed by the file format (they differ from the field names).

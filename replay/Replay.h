@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Configuration.h"
 #include "engine/math/Vector3.h"
 #include "replay/ArrayText.h"
+#include "replay/Configuration.h"
 
 // One recorded drive: per physics step the cart's and its four wheels' pose
 // and four per-step conditions, each series kept as array text (see

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "audio/SFXController.h"
+#include "challenge/Networking.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneFlow.h"
 #include "content/scenes/SceneKit.h"
@@ -23,6 +24,9 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     gm.ChallengerMainBodyMaterial = looks.challenger.mainBody;
     gm.ChallengerSecondaryBodyMaterial = looks.challenger.secondaryBody;
     gm.ChallengerRimMaterial = looks.challenger.rim;
+
+    // The challenge client wakes next, as part of the game's start-up.
+    scene.CreateRoot(Controller::Networking::kTypeName).AddComponent<Controller::Networking>();
 
     BuildSoundSources(scene);
 

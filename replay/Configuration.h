@@ -9,7 +9,8 @@ namespace Controller {
 // One cart build: four level indices into the catalogue lists (0 is the first
 // level; not checked here, whoever indexes the catalogue does) and three
 // material identifiers. Shared by reference: the profile's own configuration
-// and the one a recorded replay points at are the same object.
+// and the one a recorded replay points at are the same object. It lives with
+// the replay records, which carry one, below the profile that owns one.
 struct Configuration {
     int BodyLevel = 0;
     int EngineLevel = 0;
