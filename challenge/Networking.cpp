@@ -6,10 +6,8 @@
 #include "challenge/ChallengeData.h"
 #include "challenge/SaveChallengeForm.h"
 #include "core/GameManager.h"
-#include "core/SceneLoader.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "race/RaceController.h"
 #include "replay/ReplayFormatError.h"
 
 namespace Controller {
@@ -153,19 +151,12 @@ engine::Routine Networking::SaveChallenge(std::optional<engine::Form> form, std:
     // an upload that ends at once must still end on a later frame, or the
     // buttons would stay off.
     if (engine().time().frameCount == calledOnFrame) co_await engine::NextFrame{};
-    ActivateRaceExitButtons();
+    onSaveChallengeEnded.Invoke();
     if (response.success) {
         engine::Log::Info("Challenge recorded successfully.");
     } else {
         engine::Log::Warning("Challenge recording failed. " + FailureText(response));
     }
-}
-
-void Networking::ActivateRaceExitButtons() {
-    auto* registry = engine().FindSubsystem<SingletonRegistry>();
-    auto* loader =
-        registry ? static_cast<SceneLoader*>(registry->Get(typeid(SceneLoader))) : nullptr;
-    if (loader && loader->raceController) loader->raceController->ActivateExitButtons();
 }
 
 }  // namespace Controller

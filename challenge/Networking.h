@@ -6,6 +6,7 @@
 
 #include "core/CatalogueRecords.h"
 #include "core/Singleton.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/net/Form.h"
 #include "engine/net/HttpClient.h"
@@ -66,9 +67,12 @@ class Networking : public Singleton<Networking> {
     // when the answer is malformed. Loads are never cancelled: of two in
     // flight, the last to finish wins.
     void CallLoadChallenge(std::string trackId, std::string vpGroup);
-    // Builds the upload form now, from the record as it is, and sends it.
-    // When it ends, whatever the result, the race's exit buttons are
-    // re-enabled. There is no retry.
+    // Announced when an upload ends, whatever its result, never on the frame
+    // it was asked for (the race re-enables its exit buttons here).
+    engine::Event<> onSaveChallengeEnded;
+
+    // Builds the upload form now, from the record as it is, and sends it;
+    // onSaveChallengeEnded announces its end. There is no retry.
     void CallSaveChallenge(const PlayerChallenge& playerChallenge, int replayVehiclePower);
 
   private:
@@ -79,7 +83,6 @@ class Networking : public Singleton<Networking> {
     void LoadChallengeData(const ChallengeData& holder);
     // `form` is none when it could not be built; `failure` says why.
     engine::Routine SaveChallenge(std::optional<engine::Form> form, std::string failure);
-    void ActivateRaceExitButtons();
     engine::HttpClient& Http();
 };
 

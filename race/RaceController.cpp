@@ -35,6 +35,7 @@ void RaceController::Awake() {
     overTimeLimit = false;
     isWarningElevation = false;
     WireButtons();
+    Listen(Networking::Instance(engine()).onSaveChallengeEnded, [this] { ActivateExitButtons(); });
     RaceOverUI->SetActive(false);
     isAwaitingStart = true;
 }

@@ -19,7 +19,7 @@ namespace {
 const std::string kNullArray = "AAEAAAD/////AQAAAAAAAAAKCw==";
 
 class NetworkingTest : public NetworkingFixture {
-protected:
+  protected:
     PlayerChallenge race = challenge_test::MakeRace(40, 5);
     challenge_test::Fields fields = challenge_test::ResponseFields(race, "812");
 
@@ -280,10 +280,15 @@ TEST_F(NetworkingTest, AFailedUploadIsLoggedWithItsErrorAndBody) {
 TEST_F(NetworkingTest, AnUploadThatCannotBeBuiltFailsOnALaterFrame) {
     LoopbackServer server(Always(Reply::Text("1")));
     Networking& networking = StartNetworking(server.Url());
+    int endsAnnounced = 0;
+    engine::Connection listening =
+        networking.onSaveChallengeEnded.Connect([&] { ++endsAnnounced; });
     race.replay->jumpConditions = "not an array";
     networking.CallSaveChallenge(race, 5000);
     EXPECT_FALSE(LoggedPart("Challenge recording failed."));
+    EXPECT_EQ(endsAnnounced, 0);  // the race that asked has not yet turned its exits off
     Frames(2);
+    EXPECT_EQ(endsAnnounced, 1);
     EXPECT_TRUE(LoggedPart("Challenge recording failed. \nError: replay array text"));
     EXPECT_TRUE(server.Requests().empty());
 }
