@@ -70,8 +70,8 @@ void CameraControllerGalaxy::ComputeOffsets(float f) {
 float CameraControllerGalaxy::PlayerSpeedFraction() const {
     engine::GameObject* player = playerCartRoot_.get();
     const CartController* cart = player ? player->GetComponent<CartController>() : nullptr;
-    if (!cart || cart->maxSpeed == 0) return 0;
-    return cart->GetCurrentSpeed() / cart->maxSpeed;
+    if (!cart || cart->settings().maxSpeed == 0) return 0;
+    return cart->GetCurrentSpeed() / cart->settings().maxSpeed;
 }
 
 void CameraControllerGalaxy::AimAtTarget() {

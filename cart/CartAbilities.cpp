@@ -88,10 +88,11 @@ void CartController::UpdateBoost() {
     }
     if (!boostsAreActive) ActivateBoosts();
     if (isBoosting) {
-        const CartRules::BoostBurn burn = CartRules::BurnBoost(boostForce, IsCountingDown());
+        const CartRules::BoostBurn burn =
+            CartRules::BurnBoost(settings_.boostForce, IsCountingDown());
         fuelLevel -= burn.fuel;
         rigidBody_->AddRelativeForce({0, 0, burn.push});
-        fuelSlider->SetValue(fuelLevel / maxFuelLevel);
+        fuelSlider->SetValue(fuelLevel / settings_.maxFuelLevel);
         if (!boostsAreEnabled) EnableBoost();
     } else if (boostsAreEnabled) {
         DisableBoost();
@@ -119,7 +120,8 @@ void CartController::OnTriggerExit(engine::Collider& other) {
 
 void CartController::TakeFuel(engine::Collider& pickup, float amount) {
     SFXController& sound = sfx();
-    const CartRules::FuelPickup result = CartRules::PickUpFuel(fuelLevel, amount, maxFuelLevel);
+    const CartRules::FuelPickup result =
+        CartRules::PickUpFuel(fuelLevel, amount, settings_.maxFuelLevel);
     if (result.relightsAfterburner) {
         sound.PlayBoostOnEffect();
         SetAfterburnerChildrenActive(true);
@@ -129,7 +131,7 @@ void CartController::TakeFuel(engine::Collider& pickup, float amount) {
         sound.PlayBoostPickupEffect();
     }
     fuelLevel = result.fuelLevel;
-    fuelSlider->SetValue(fuelLevel / maxFuelLevel);
+    fuelSlider->SetValue(fuelLevel / settings_.maxFuelLevel);
 }
 
 void CartController::Jump() {
@@ -139,7 +141,7 @@ void CartController::Jump() {
         p.emission.enabled = true;
         PlayFromStart(p);
     });
-    rigidBody_->AddForce({0, maxJumpForce, 0}, engine::ForceMode::VelocityChange);
+    rigidBody_->AddForce({0, settings_.maxJumpForce, 0}, engine::ForceMode::VelocityChange);
     sfx().PlayJumpEffect();
 }
 

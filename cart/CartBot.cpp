@@ -86,7 +86,8 @@ void CartBot::FixedUpdate() {
         Hold(right_, Held::None);
         return;
     }
-    const float speedShare = cart_->maxSpeed > 0 ? cart_->GetCurrentSpeed() / cart_->maxSpeed : 0;
+    const float topSpeed = cart_->settings().maxSpeed;
+    const float speedShare = topSpeed > 0 ? cart_->GetCurrentSpeed() / topSpeed : 0;
     const int wheelsDown = cart_->GetAmountOfWheelsTouching();
     // Held at the start the brakes are on: no fuel is wasted and no jump made.
     const bool isHeld = cart_->TCFrontLeft && cart_->TCFrontLeft->brakeTorque() > 0;

@@ -49,9 +49,6 @@ void CartController::Awake() {
 
     ForEachParticleSystemTagged(e, "Explosion",
                                 [](engine::ParticleSystem& p) { p.emission.enabled = false; });
-    isDestroyed = false;
-    destroyedPosition = {-168, -168, -168};
-    objectsToDestroy.clear();
     SetButtonTriggers();
     SetParticleColor();
 
@@ -59,38 +56,28 @@ void CartController::Awake() {
     rigidBody_->SetSleepThreshold(0);
 
     const Configuration& levels = *GAMEMANAGER->player->configuration;
-    maxDurability = static_cast<float>(GAMEMANAGER->BodyLevels.at(levels.BodyLevel)->Durability);
-    maxMotorTorque = GAMEMANAGER->EngineLevels.at(levels.EngineLevel)->MaxTorque;
-    maxSpeed = GAMEMANAGER->EngineLevels.at(levels.EngineLevel)->MaxSpeed;
-    maxJumpForce = GAMEMANAGER->TireLevels.at(levels.TireLevel)->JumpForce;
-    fuelLevel = static_cast<float>(
-        GAMEMANAGER->AfterBurnerLevels.at(levels.AfterBurnerLevel)->StartingFuel);
-
-    maxBodyTorque = 23000;
-    boostForce = 35000;
-    maxFuelLevel = 1000;
-    currentDurability = maxDurability;
-    bodyTorque = 0;
-    brakeForce = 400;
-    streamCondition = 0;
-    isJumpingForRecording = false;
-    rigidBody_->SetMaxAngularVelocity(6);
+    settings_ =
+        CartSettings::ForLevels(*GAMEMANAGER->BodyLevels.at(levels.BodyLevel),
+                                *GAMEMANAGER->EngineLevels.at(levels.EngineLevel),
+                                *GAMEMANAGER->TireLevels.at(levels.TireLevel),
+                                *GAMEMANAGER->AfterBurnerLevels.at(levels.AfterBurnerLevel));
+    fuelLevel = settings_.startingFuel;
+    currentDurability = settings_.maxDurability;
+    rigidBody_->SetMaxAngularVelocity(settings_.maxAngularVelocity);
 
     const auto planet = GAMEMANAGER->GetCurrentPlanet();
     e.GetSubsystem<engine::PhysicsWorld>().SetGravity(
         {0, CartRules::GravityFromTenths(planet ? planet->planetGravityTimesTenInt : 0), 0});
-    fuelSlider->SetValue(fuelLevel / maxFuelLevel);
+    fuelSlider->SetValue(fuelLevel / settings_.maxFuelLevel);
     // The marker's world position is taken as the body's own coordinates:
     // the cart is built at the origin, unturned, where the two agree.
     engine::GameObject* marker = gameObject().FindChild("CenterOfMass");
     rigidBody_->SetCenterOfMass(
         (marker ? *marker : RequireObject(e, "CenterOfMass")).transform().position());
-    isDriving = false;
-    isCollecting = false;
 
     FindTires();
     FindWheelColliders();
-    SetBrakes(brakeForce);
+    SetBrakes(settings_.brakeForce);
 }
 
 void CartController::FindTires() {
@@ -137,7 +124,7 @@ void CartController::SetBrakes(float torque) {
 }
 
 float CartController::GetCurrentSpeed() const {
-    return rigidBody_ ? rigidBody_->velocity().Magnitude() * gearLength : 0.0f;
+    return rigidBody_ ? rigidBody_->velocity().Magnitude() * settings_.gearLength : 0.0f;
 }
 
 int CartController::GetAmountOfWheelsTouching() const {
@@ -250,10 +237,10 @@ void CartController::ApplyPress(Control control, bool fromKey) {
             if (fromKey) stopButtonPressed = false;
             break;
         case Control::Left:
-            bodyTorque = -maxBodyTorque;
+            bodyTorque = -settings_.maxBodyTorque;
             break;
         case Control::Right:
-            bodyTorque = maxBodyTorque;
+            bodyTorque = settings_.maxBodyTorque;
             break;
         case Control::JumpControl:
             break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cart/CartSettings.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
@@ -47,11 +48,6 @@ class CartController : public engine::Component {
   public:
     // --- Drive ---------------------------------------------------------
     std::vector<AxleInfo> axleInfos;  // scene data of the template: [front, back]
-    float gearLength = 3;             // metres per second to display speed
-    float maxSpeed = 0;               // display speed, from the engine level
-    float maxMotorTorque = 0;         // N, used as the drive force, from the engine level
-    float maxBodyTorque = 23000;      // N·m, the tilt
-    float brakeForce = 400;           // N·m on every wheel while braking or held
     float motorTorque = 0;            // N·m for motor axles, chosen each step
     float bodyTorque = 0;             // N·m requested tilt: -maxBodyTorque, 0 or +maxBodyTorque
     bool isDriving = false;
@@ -80,12 +76,9 @@ class CartController : public engine::Component {
     void SetButtonTriggers();
 
     // --- Abilities -----------------------------------------------------
-    float fuelLevel = 0;  // may dip below 0 by less than one step's burn
-    float maxFuelLevel = 1000;
-    float boostForce = 35000;            // N along the cart's forward axis
+    float fuelLevel = 0;                 // fuel units; may dip below 0 by less than one step's burn
     bool boostsAreActive = false;        // the afterburner objects are shown
     bool boostsAreEnabled = false;       // the afterburner fires; raises the speed limit
-    float maxJumpForce = 0;              // m/s added upward by a jump, from the tire level
     bool isJumpingForRecording = false;  // set by a jump; the recorder clears it
     bool isCollecting = false;           // a trigger was handled in this physics step
     int streamCondition = 0;             // airstream state for the recorder; always 0
@@ -101,11 +94,10 @@ class CartController : public engine::Component {
     void UpdateBoost();
 
     // --- Impacts -------------------------------------------------------
-    float maxDurability = 0;
-    float currentDurability = 0;  // may go below 0
+    float currentDurability = 0;  // durability points left; may go below 0
     bool isDestroyed = false;
-    engine::Vector3 destroyedPosition{-168, -168, -168};  // this value means "not destroyed"
-    bool isStuck = false;                                 // inside a "PlayerTrap" zone
+    std::optional<engine::Vector3> destroyedPosition;  // world, where it exploded; none before
+    bool isStuck = false;                              // inside a "PlayerTrap" zone
     std::optional<engine::RoutineHandle> collisionExplosionTimer;  // set while a scrape timer runs
     int durabilityStartWarning = 4000;
     float durabilityMaxSmokeAlpha = 0.5f;
@@ -154,6 +146,9 @@ class CartController : public engine::Component {
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // The tuning this cart was made with, from the levels of the player's
+    // configuration when it woke.
+    const CartSettings& settings() const { return settings_; }
     engine::Rigidbody* rigidBody() const { return rigidBody_; }
     // The four wheel colliders in the order front-left, front-right,
     // back-left, back-right; gone ones read as nullptr.
@@ -189,6 +184,7 @@ class CartController : public engine::Component {
     void StartFinishRace();
     SFXController& sfx();
 
+    CartSettings settings_;
     engine::Rigidbody* rigidBody_ = nullptr;
     SFXController* sfx_ = nullptr;  // the one sound service, for the whole run
     engine::Handle<engine::ParticleSystem> durabilitySmoke_;

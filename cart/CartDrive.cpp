@@ -4,7 +4,6 @@
 
 #include "cart/CartController.h"
 #include "cart/CartRules.h"
-#include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -53,16 +52,15 @@ void CartController::FixedUpdate() {
 
 void CartController::ApplyTorque() {
     const bool isHeldAtStart = IsCountingDown() || IsAwaitingStart();
-    const CartRules::DriveOutput drive = CartRules::ChooseDrive({
+    const CartRules::DriveInput input{
         .isDriving = isDriving,
         .stopButtonPressed = stopButtonPressed,
         .isBoosting = isBoosting,
         .velocityZ = rigidBody_->velocity().z,
         .wheelsTouching = GetAmountOfWheelsTouching(),
-        .maxMotorTorque = maxMotorTorque,
-        .brakeForce = brakeForce,
         .isHeldAtStart = isHeldAtStart,
-    });
+    };
+    const CartRules::DriveOutput drive = CartRules::ChooseDrive(settings_, input);
     motorTorque = drive.motorTorque;
     isBraking = drive.isBraking;
     isReversing = drive.isReversing;
@@ -88,14 +86,10 @@ void CartController::AlignVehicle() {
 
 void CartController::LimitVelocity() {
     if (!rigidBody_) return;
-    float limit = maxSpeed;
-    if (boostsAreEnabled) {
-        const Configuration& levels = *GAMEMANAGER->player->configuration;
-        limit += GAMEMANAGER->AfterBurnerLevels.at(levels.AfterBurnerLevel)->MaxSpeedIncrease;
-    }
+    const float limit = settings_.maxSpeed + (boostsAreEnabled ? settings_.maxSpeedIncrease : 0.0f);
     const engine::Vector3 v = rigidBody_->velocity();
-    const engine::Vector3 eased = CartRules::LimitVelocity(v, limit, gearLength, isReversing,
-                                                           isBraking, engine().time().deltaTime);
+    const engine::Vector3 eased = CartRules::LimitVelocity(
+        v, limit, settings_.gearLength, isReversing, isBraking, engine().time().deltaTime);
     if (!(eased == v)) rigidBody_->SetVelocity(eased);
 }
 

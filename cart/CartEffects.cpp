@@ -95,8 +95,8 @@ void CartController::CalculateEngineSound() {
 void CartController::UpdateTireSounds() {
     SFXController& sound = sfx();
     if (!sound.tireLoop->isPlaying()) sound.StartTireLoop();
-    sound.tireLoop->volume =
-        CartRules::TireLoopVolume(GetCurrentSpeed(), maxSpeed, GetAmountOfWheelsTouching());
+    sound.tireLoop->volume = CartRules::TireLoopVolume(GetCurrentSpeed(), settings_.maxSpeed,
+                                                       GetAmountOfWheelsTouching());
 }
 
 }  // namespace Controller

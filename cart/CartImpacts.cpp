@@ -226,9 +226,10 @@ void CartController::Steralize() {
     }
     objectsToDestroy.clear();
     isDestroyed = isStuck = isSmoking = isDriving = isBoosting = isJumpingForRecording = false;
+    destroyedPosition.reset();
     hasReachedFinishLine_ = false;
     bodyTorque = 0;
-    currentDurability = maxDurability;
+    currentDurability = settings_.maxDurability;
     transform().SetPosition({0, 0, 0});
     transform().SetRotation(engine::Quaternion::Identity());
     SetButtonTriggers();

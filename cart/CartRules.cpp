@@ -11,26 +11,26 @@ float GravityFromTenths(int planetGravityTimesTenInt) {
 
 float GroundedShare(int wheelsTouching) { return 0.25f * static_cast<float>(wheelsTouching); }
 
-DriveOutput ChooseDrive(const DriveInput& in) {
+DriveOutput ChooseDrive(const CartSettings& settings, const DriveInput& in) {
     const float share = GroundedShare(in.wheelsTouching);
     DriveOutput out;
     if (in.isDriving) {
         out.state = DriveState::Driving;
         out.motorTorque = 200;
         out.brakeTorque = 0;
-        out.forceZ = in.maxMotorTorque * (in.isBoosting ? 0.5f * share : share);
+        out.forceZ = settings.maxMotorTorque * (in.isBoosting ? 0.5f * share : share);
     } else if (in.stopButtonPressed && in.velocityZ > 0) {
         out.state = DriveState::Braking;
         out.motorTorque = 0;
-        out.brakeTorque = in.brakeForce;
+        out.brakeTorque = settings.brakeForce;
         out.isBraking = true;
-        out.forceZ = -1.5f * in.maxMotorTorque * share;
+        out.forceZ = -1.5f * settings.maxMotorTorque * share;
     } else if (in.stopButtonPressed) {
         out.state = DriveState::Reversing;
         out.motorTorque = -200;
         out.brakeTorque = 0;
         out.isReversing = true;
-        out.forceZ = -0.75f * in.maxMotorTorque * share;
+        out.forceZ = -0.75f * settings.maxMotorTorque * share;
     } else {
         out.state = DriveState::Coasting;
         // A tiny torque keeps the wheels' motors engaged without pushing.
@@ -38,7 +38,7 @@ DriveOutput ChooseDrive(const DriveInput& in) {
         out.brakeTorque = 0;
     }
     if (in.isHeldAtStart) {
-        out.brakeTorque = in.brakeForce;
+        out.brakeTorque = settings.brakeForce;
         out.motorTorque = 0;
     }
     return out;

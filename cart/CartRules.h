@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cart/CartSettings.h"
 #include "engine/math/Vector3.h"
 
 // The cart's rules as plain arithmetic, so that the numbers the game is
@@ -22,8 +23,6 @@ struct DriveInput {
     bool isBoosting = false;
     float velocityZ = 0;  // m/s, world
     int wheelsTouching = 0;
-    float maxMotorTorque = 0;
-    float brakeForce = 400;
     // The countdown runs or the race awaits its start.
     bool isHeldAtStart = false;
 };
@@ -40,9 +39,9 @@ struct DriveOutput {
 };
 
 // Which of driving, braking, reversing or coasting is in force, and what it
-// pushes; a cart held at the start keeps the push but is braked and loses
-// its motor.
-DriveOutput ChooseDrive(const DriveInput& input);
+// pushes (`maxMotorTorque` scaled) and brakes (`brakeForce`); a cart held at
+// the start keeps the push but is braked and loses its motor.
+DriveOutput ChooseDrive(const CartSettings& settings, const DriveInput& input);
 
 // The tilt torque about the cart's x axis: halved while any wheel is down.
 float TiltTorque(float bodyTorque, int wheelsTouching);

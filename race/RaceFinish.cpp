@@ -220,7 +220,8 @@ engine::Routine RaceController::DetermineRaceResult() {
 
 engine::Routine RaceController::ResultAfterWreck(bool challengerExploded, float challengerEndZ) {
     CartController& cart = PlayerCart();
-    if (challengerExploded && cart.destroyedPosition.z >= challengerEndZ) {
+    if (challengerExploded && cart.destroyedPosition &&
+        cart.destroyedPosition->z >= challengerEndZ) {
         co_await engine::WaitSeconds{kWreckPauseSeconds};
         SetWinRewards(std::string(RaceRules::kDistance));
         co_return;

@@ -46,7 +46,7 @@ TEST_F(RaceCamera, WithTheCartAtRestSitsBesideAndAboveIt) {
 
 TEST_F(RaceCamera, PullsOutBeyondItsRangeAtTwiceTheTopSpeed) {
     camera().SetCartRoot(&root());
-    body().SetVelocity({0, 0, 2 * cart().maxSpeed / cart().gearLength});
+    body().SetVelocity({0, 0, 2 * cart().settings().maxSpeed / cart().settings().gearLength});
     camera().FixedUpdate();
     EXPECT_NEAR(camera().cameraOffset.x, 34 + 8 * 2, 1e-3f);
     EXPECT_NEAR(camera().targetOffset.z, 7.05f + 3.95f * 2, 1e-3f);

@@ -154,7 +154,7 @@ TEST_F(RaceFixture, AJumpNeedsTwoWheelsDownAndAddsTheTiresJumpSpeed) {
     ASSERT_GE(cart().GetAmountOfWheelsTouching(), 2);
     const float vy = body().velocity().y;
     cart().Jump();
-    EXPECT_NEAR(body().velocity().y, vy + cart().maxJumpForce, 1e-3f);
+    EXPECT_NEAR(body().velocity().y, vy + cart().settings().maxJumpForce, 1e-3f);
     EXPECT_TRUE(cart().isJumpingForRecording);
 
     // Up in the air the control does nothing and records nothing.

@@ -18,14 +18,16 @@ float MotorOf(const CartController& cart, int wheel) { return cart.wheels()[whee
 TEST_F(RaceFixture, ReadsItsLevelsAndStartsBraked) {
     SetUpRace("ICE1", 4);
     const auto& c = TheCatalogue();
-    EXPECT_FLOAT_EQ(cart().maxSpeed, c.EngineLevels[4]->MaxSpeed);
-    EXPECT_FLOAT_EQ(cart().maxMotorTorque, c.EngineLevels[4]->MaxTorque);
-    EXPECT_FLOAT_EQ(cart().maxJumpForce, c.TireLevels[4]->JumpForce);
+    EXPECT_FLOAT_EQ(cart().settings().maxSpeed, c.EngineLevels[4]->MaxSpeed);
+    EXPECT_FLOAT_EQ(cart().settings().maxMotorTorque, c.EngineLevels[4]->MaxTorque);
+    EXPECT_FLOAT_EQ(cart().settings().maxJumpForce, c.TireLevels[4]->JumpForce);
     EXPECT_FLOAT_EQ(cart().fuelLevel, static_cast<float>(c.AfterBurnerLevels[4]->StartingFuel));
-    EXPECT_FLOAT_EQ(cart().maxDurability, static_cast<float>(c.BodyLevels[4]->Durability));
-    EXPECT_FLOAT_EQ(cart().currentDurability, cart().maxDurability);
+    EXPECT_FLOAT_EQ(cart().settings().maxSpeedIncrease, c.AfterBurnerLevels[4]->MaxSpeedIncrease);
+    EXPECT_FLOAT_EQ(cart().settings().maxDurability,
+                    static_cast<float>(c.BodyLevels[4]->Durability));
+    EXPECT_FLOAT_EQ(cart().currentDurability, cart().settings().maxDurability);
     EXPECT_FLOAT_EQ(body().maxAngularVelocity(), 6);
-    EXPECT_EQ(cart().destroyedPosition, (engine::Vector3{-168, -168, -168}));
+    EXPECT_FALSE(cart().destroyedPosition.has_value());
     for (int w = 0; w < 4; ++w) EXPECT_FLOAT_EQ(BrakeOf(cart(), w), 400) << "wheel " << w;
 }
 
@@ -134,7 +136,7 @@ TEST_F(RaceFixture, SpeedAboveTheLimitIsEasedTowardItNotCut) {
     SetUpRace("ICE1");
     PressStart();
     RunCountdown();
-    const float target = cart().maxSpeed / cart().gearLength;
+    const float target = cart().settings().maxSpeed / cart().settings().gearLength;
     body().SetVelocity({0, 0, 2 * target});
     cart().LimitVelocity();
     const float blend = 1.5f * engine.time().deltaTime;
@@ -146,7 +148,8 @@ TEST_F(RaceFixture, TheFiringAfterburnerRaisesTheLimitByItsIncrease) {
     PressStart();
     RunCountdown();
     const float increase = TheCatalogue().AfterBurnerLevels[0]->MaxSpeedIncrease;
-    const float between = (cart().maxSpeed + 0.5f * increase) / cart().gearLength;
+    const float between =
+        (cart().settings().maxSpeed + 0.5f * increase) / cart().settings().gearLength;
     body().SetVelocity({0, 0, between});
     cart().boostsAreEnabled = true;
     cart().LimitVelocity();

@@ -60,7 +60,7 @@ TEST_F(CartEffects, APlanetOutsideTheSixLeavesTheDustTransparentBlack) {
 
 TEST_F(CartEffects, TheTireLoopPlaysAtHalfVolumeAtTopSpeedAndFallsSilentInTheAir) {
     SFXController& sfx = SFXController::Instance(engine);
-    body().SetVelocity({0, 0, cart().maxSpeed / cart().gearLength});
+    body().SetVelocity({0, 0, cart().settings().maxSpeed / cart().settings().gearLength});
     Steps(1);
     ASSERT_EQ(cart().GetAmountOfWheelsTouching(), 4);
     EXPECT_TRUE(sfx.tireLoop->isPlaying());

@@ -55,13 +55,13 @@ class CartImpacts : public RaceFixture {
 
 TEST_F(CartImpacts, AHitOf500DoesNothing) {
     EXPECT_EQ(CrashVolumeOf(SFXController::Instance(engine), [&] { Hit(500); }), -1);
-    EXPECT_FLOAT_EQ(cart().currentDurability, cart().maxDurability);
+    EXPECT_FLOAT_EQ(cart().currentDurability, cart().settings().maxDurability);
     EXPECT_TRUE(cart().objectsToDestroy.empty());
 }
 
 TEST_F(CartImpacts, AHitOf501Costs501AndCrashesAtASixth) {
     EXPECT_NEAR(CrashVolumeOf(SFXController::Instance(engine), [&] { Hit(501); }), 0.167f, 1e-3f);
-    EXPECT_NEAR(cart().currentDurability, cart().maxDurability - 501, 0.01f);
+    EXPECT_NEAR(cart().currentDurability, cart().settings().maxDurability - 501, 0.01f);
     ASSERT_EQ(cart().objectsToDestroy.size(), 1u) << "impact particles";
 }
 
@@ -82,7 +82,7 @@ TEST_F(CartImpacts, AHitBeyondTheDurabilityLeftExplodesAndLeavesItBelowZero) {
     Hit(1200);
     EXPECT_TRUE(cart().isDestroyed);
     EXPECT_NEAR(cart().currentDurability, -200, 0.01f);
-    EXPECT_NE(cart().destroyedPosition.y, -168.0f);
+    EXPECT_TRUE(cart().destroyedPosition.has_value());
     EXPECT_FALSE(timer().isTiming) << "the explosion finishes the race";
 }
 
@@ -91,7 +91,7 @@ TEST_F(CartImpacts, HitsOfOtherObjectsCostNothing) {
     engine::GameObject& rock = engine.CreateObject("Rock");
     contact.collision.gameObject = &rock;
     cart().OnCollisionEnter(contact.collision);
-    EXPECT_FLOAT_EQ(cart().currentDurability, cart().maxDurability);
+    EXPECT_FLOAT_EQ(cart().currentDurability, cart().settings().maxDurability);
 }
 
 TEST_F(CartImpacts, ScrapingForThreeSecondsExplodesEvenWithDurabilityLeft) {
@@ -112,11 +112,11 @@ TEST_F(CartImpacts, LiftingOffAfter2Point9SecondsKeepsTheDurabilityLost) {
     RunFor(2.9);
     cart().OnCollisionExit(contact.collision);
     EXPECT_FALSE(cart().collisionExplosionTimer.has_value());
-    const float lost = cart().maxDurability - cart().currentDurability;
+    const float lost = cart().settings().maxDurability - cart().currentDurability;
     EXPECT_NEAR(lost, 500 * 2.9f, 500 * 0.05f) << "500 per second";
     RunFor(1);
     EXPECT_FALSE(cart().isDestroyed);
-    EXPECT_FLOAT_EQ(cart().maxDurability - cart().currentDurability, lost);
+    EXPECT_FLOAT_EQ(cart().settings().maxDurability - cart().currentDurability, lost);
 }
 
 TEST_F(CartImpacts, ScrapingMovesTheSlideParticlesAlongAndTheContactsEndSwitchesThemOff) {
@@ -205,14 +205,18 @@ TEST_F(CartImpacts, TheLandingSoundGrowsWithTimeInTheAir) {
 }
 
 TEST_F(CartImpacts, TheResetClearsTheRaceAndPutsTheCartBackAtTheOrigin) {
+    cart().currentDurability = 500;
     Hit(800);
+    ASSERT_TRUE(cart().isDestroyed);
     cart().isStuck = true;
     Press("GoButton");
     cart().Steralize();
     EXPECT_TRUE(cart().objectsToDestroy.empty());
+    EXPECT_FALSE(cart().isDestroyed);
+    EXPECT_FALSE(cart().destroyedPosition.has_value());
     EXPECT_FALSE(cart().isDriving);
     EXPECT_FALSE(cart().isStuck);
-    EXPECT_FLOAT_EQ(cart().currentDurability, cart().maxDurability);
+    EXPECT_FLOAT_EQ(cart().currentDurability, cart().settings().maxDurability);
     EXPECT_EQ(cart().transform().position(), (engine::Vector3{0, 0, 0}));
 }
 

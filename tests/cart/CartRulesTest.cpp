@@ -18,7 +18,8 @@ TEST(CartGravity, KeepsOnlyTheWholePartOfThePlanetsGravity) {
 }
 
 TEST(CartDrive, ForceFollowsTheGroundedShareAndTheState) {
-    constexpr float T = 1000;  // maxMotorTorque
+    constexpr float T = 1000;
+    const Controller::CartSettings settings{.maxMotorTorque = T};  // brakes 400
     struct Row {
         bool driving, stop, boost;
         float vz;
@@ -56,12 +57,11 @@ TEST(CartDrive, ForceFollowsTheGroundedShareAndTheState) {
          "boost alone does not drive"},
     };
     for (const Row& r : rows) {
-        DriveOutput out = ChooseDrive({.isDriving = r.driving,
-                                       .stopButtonPressed = r.stop,
-                                       .isBoosting = r.boost,
-                                       .velocityZ = r.vz,
-                                       .wheelsTouching = r.wheels,
-                                       .maxMotorTorque = T});
+        DriveOutput out = ChooseDrive(settings, {.isDriving = r.driving,
+                                                 .stopButtonPressed = r.stop,
+                                                 .isBoosting = r.boost,
+                                                 .velocityZ = r.vz,
+                                                 .wheelsTouching = r.wheels});
         EXPECT_EQ(out.state, r.state) << r.reason;
         EXPECT_FLOAT_EQ(out.motorTorque, r.motor) << r.reason;
         EXPECT_FLOAT_EQ(out.brakeTorque, r.brake) << r.reason;
@@ -73,12 +73,9 @@ TEST(CartDrive, ForceFollowsTheGroundedShareAndTheState) {
 
 TEST(CartDrive, HeldAtTheStartBrakesAndCutsTheMotorButKeepsThePush) {
     for (bool driving : {true, false}) {
-        DriveOutput out = ChooseDrive({.isDriving = driving,
-                                       .velocityZ = 0,
-                                       .wheelsTouching = 4,
-                                       .maxMotorTorque = 1000,
-                                       .brakeForce = 400,
-                                       .isHeldAtStart = true});
+        DriveOutput out = ChooseDrive(
+            {.brakeForce = 400, .maxMotorTorque = 1000},
+            {.isDriving = driving, .velocityZ = 0, .wheelsTouching = 4, .isHeldAtStart = true});
         EXPECT_FLOAT_EQ(out.brakeTorque, 400);
         EXPECT_FLOAT_EQ(out.motorTorque, 0);
         EXPECT_FLOAT_EQ(out.forceZ, driving ? 1000 : 0) << "the force was chosen before the hold";
