@@ -103,6 +103,11 @@ void RaceController::LowerToUnlockedLevels(Configuration& configuration) const {
 void RaceController::InstantiateVehicles() {
     const engine::Vector3 origin{0, 0, 0};
     const engine::Quaternion unrotated = engine::Quaternion::Identity();
+    // Lowered before the cart is made: the cart takes its settings from
+    // the configuration when it wakes, and the parts, the profile and the
+    // upload read the same lowered levels.
+    Configuration& playerConfiguration = *GAMEMANAGER->player->configuration;
+    LowerToUnlockedLevels(playerConfiguration);
     racing_cart_root->transform().SetPosition(origin);
     racing_cart_root->transform().SetRotation(unrotated);
     // At once, so that the look-ups below find the new cart.
@@ -112,8 +117,6 @@ void RaceController::InstantiateVehicles() {
     playerCart.transform().SetRotation(unrotated);
     RequireComponent<CartController>(playerCart).SetEnabled(true);
 
-    Configuration& playerConfiguration = *GAMEMANAGER->player->configuration;
-    LowerToUnlockedLevels(playerConfiguration);
     InstantiateBody(playerConfiguration.BodyLevel, "RacingBody", origin, unrotated, playerCart,
                     true);
     InstantiateEngine(playerConfiguration.EngineLevel, "RacingEngine", origin, unrotated,
