@@ -28,6 +28,8 @@ class GameHost {
     ~GameHost();
 
     engine::Engine& engine() { return *engine_; }
+    // The catalogue the game manager and the scenes were given.
+    const Controller::Catalogue& catalogue() const { return catalogue_; }
 
     // Loads the start-up scene, which loads the rest over the next frames.
     void Start();

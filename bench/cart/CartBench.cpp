@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "RaceHarness.h"
 #include "cart/CartDebug.h"
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/TrackDefinition.h"
 #include "content/tracks/TrackGeometry.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 constexpr const char* kLongTrack = "RING3";
@@ -22,9 +22,9 @@ constexpr float kStep = engine::Time::fixedDeltaTime;
 using Clock = std::chrono::steady_clock;
 
 // A race on the long track, started, with the bot at the controls.
-std::unique_ptr<RaceHarness> StartBotRace() {
-    auto race = std::make_unique<RaceHarness>();
-    race->SetUpRace(kLongTrack, kLongTrackLevel);
+std::unique_ptr<TestRace> StartBotRace() {
+    auto race = std::make_unique<TestRace>();
+    race->SetUpRace(kLongTrack, {.partLevel = kLongTrackLevel});
     Controller::CartDebug::SetBotEnabled(race->engine, true);
     race->PressStart();
     race->RunCountdown();

@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "app/GameHost.h"
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "tests/support/game/GameFixture.h"
 
-namespace fs = std::filesystem;
-using Controller::SceneLoader;
 using Controller::SFXController;
 
 namespace {
 
-// The whole game, loaded to the main menu, in this process.
-class SceneFlow : public ::testing::Test {
-protected:
-    SceneFlow()
-        : folder(fs::temp_directory_path() / ("gravcart-flow-" + std::to_string(::getpid()))),
-          host({.dataFolder = folder, .echoLogToStderr = false}) {
-        host.Start();
-        host.engine().Advance(1);
-    }
-    ~SceneFlow() override { fs::remove_all(folder); }
-
-    SceneLoader& loader() { return SceneLoader::Instance(host.engine()); }
-    SFXController& sfx() { return SFXController::Instance(host.engine()); }
+class SceneFlow : public GameFixture {
+  protected:
+    SFXController& sfx() { return SFXController::Instance(engine); }
     bool RootsActive(const char* scene) {
-        for (const auto& r : host.engine().GetScene(scene)->roots()) {
+        for (const auto& r : engine.GetScene(scene)->roots()) {
             if (!r->activeSelf()) return false;
         }
         return true;
     }
-
-    fs::path folder;
-    app::GameHost host;
 };
 
 TEST_F(SceneFlow, MusicFollowsTheSceneAndTheMuteSetting) {
@@ -43,12 +26,10 @@ TEST_F(SceneFlow, MusicFollowsTheSceneAndTheMuteSetting) {
         bool muted;
         bool menuMusic, racingMusic;
     } cases[] = {
-        {"Garage", false, true, false},
-        {"Racing", false, false, true},
+        {"Garage", false, true, false},    {"Racing", false, false, true},
         {"PlanetHub", false, true, false},  // back from the race: menu music again
-        {"Racing", true, false, false},      // muted stops both, "Racing" included
-        {"MainMenu", true, false, false},
-        {"MainMenu", false, true, false},
+        {"Racing", true, false, false},     // muted stops both, "Racing" included
+        {"MainMenu", true, false, false},  {"MainMenu", false, true, false},
     };
     auto& player = *loader().GAMEMANAGER->player;
     for (const Case& c : cases) {
@@ -69,7 +50,7 @@ TEST_F(SceneFlow, StayingOnTheMenuDoesNotRestartItsMusic) {
 
 TEST_F(SceneFlow, SwitchingTurnsTheOldSceneOffAndTheNewOneOn) {
     EXPECT_TRUE(RootsActive("MainMenu"));
-    EXPECT_FALSE(RootsActive("Loading") && host.engine().GetScene("Loading")->roots().size() > 0);
+    EXPECT_FALSE(RootsActive("Loading") && engine.GetScene("Loading")->roots().size() > 0);
     loader().SetSceneActive("Garage");
     EXPECT_EQ(loader().GetActiveSceneName(), "Garage");
     EXPECT_TRUE(RootsActive("Garage"));
@@ -90,11 +71,12 @@ TEST_F(SceneFlow, TheQuickStoreOpensOverTheCurrentSceneAndClosesBackToIt) {
 }
 
 TEST_F(SceneFlow, TheGameManagerAndTheServicesSurviveEverySwitch) {
-    for (const char* scene : {"Garage", "PlanetSelect", "PlanetHub", "RaceLobby", "Racing", "MainMenu"}) {
+    for (const char* scene :
+         {"Garage", "PlanetSelect", "PlanetHub", "RaceLobby", "Racing", "MainMenu"}) {
         loader().SetSceneActive(scene);
-        EXPECT_NE(host.engine().Find("GAMEMANAGER"), nullptr) << scene;
-        EXPECT_NE(host.engine().Find("SFXController"), nullptr) << scene;
-        EXPECT_NE(host.engine().Find("LoadingEventSystem"), nullptr) << scene;
+        EXPECT_NE(engine.Find("GAMEMANAGER"), nullptr) << scene;
+        EXPECT_NE(engine.Find("SFXController"), nullptr) << scene;
+        EXPECT_NE(engine.Find("LoadingEventSystem"), nullptr) << scene;
     }
 }
 

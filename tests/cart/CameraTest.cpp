@@ -1,6 +1,6 @@
-#include "RaceFixture.h"
 #include "cart/CameraControllerGalaxy.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 using Controller::CameraControllerGalaxy;
 using engine::Vector3;

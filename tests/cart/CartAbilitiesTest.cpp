@@ -1,9 +1,9 @@
-#include "RaceFixture.h"
 #include "audio/SFXController.h"
 #include "cart/Flame.h"
 #include "content/tracks/TrackDefinition.h"
 #include "engine/physics/Colliders.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 using Controller::SFXController;
 
@@ -23,7 +23,7 @@ bool AfterburnerShown(engine::Engine& e) { return Afterburner(e).children().fron
 }  // namespace
 
 TEST_F(RaceFixture, BoostingBurnsFuelEachStepAndPushes) {
-    SetUpRace("ICE1", 8);  // a full tank of 1000
+    SetUpRace("ICE1", {.partLevel = 8});  // a full tank of 1000
     PressStart();
     RunCountdown();
     ASSERT_FLOAT_EQ(cart().fuelLevel, 1000);
@@ -47,7 +47,7 @@ TEST_F(RaceFixture, BoostingBurnsFuelEachStepAndPushes) {
 }
 
 TEST_F(RaceFixture, DuringTheCountdownTheBoostBurnsAThird) {
-    SetUpRace("ICE1", 8);
+    SetUpRace("ICE1", {.partLevel = 8});
     PressStart();
     Steps(1);
     Press("BoostButton");

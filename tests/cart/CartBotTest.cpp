@@ -3,15 +3,14 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "RaceFixture.h"
 #include "cart/CartDebug.h"
 #include "content/tracks/TrackDefinition.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 // The level whose vehicle power is nearest the planet's typical challenger.
-int LevelForPlanet(const std::string& planet) {
-    const auto& c = RaceFixture::TheCatalogue();
+int LevelForPlanet(const Controller::Catalogue& c, const std::string& planet) {
     int target = 0;
     for (const auto& p : c.planets) {
         if (p->planetId == planet) target = p->avgVehiclePower;
@@ -37,7 +36,7 @@ class BotRace : public RaceFixture, public ::testing::WithParamInterface<const c
 
 TEST_P(BotRace, TheBotReachesTheFinishOnItsPlanetsGravityInItsLane) {
     const std::string id = GetParam();
-    SetUpRace(id, LevelForPlanet(PlanetOf(id)));
+    SetUpRace(id, {.partLevel = LevelForPlanet(catalogue(), PlanetOf(id))});
     ASSERT_TRUE(Controller::CartDebug::SetBotEnabled(engine, true));
     PressStart();
     RunCountdown();
@@ -82,7 +81,7 @@ TEST_F(RaceFixture, TheBotCanBeSwitchedOffAndLetsGoOfTheControls) {
 }
 
 TEST_F(RaceFixture, TheDebugViewReportsTheCart) {
-    SetUpRace("ICE1", 2);
+    SetUpRace("ICE1", {.partLevel = 2});
     const auto state = Controller::CartDebug::DescribePlayerCart(engine);
     ASSERT_TRUE(state.has_value());
     EXPECT_FLOAT_EQ(state->fuelLevel, cart().fuelLevel);

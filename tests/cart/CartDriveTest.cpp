@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "RaceFixture.h"
 #include "core/GameManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/RaceController.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 using Controller::CartController;
 using engine::RigidbodyConstraints;
@@ -16,8 +16,8 @@ float MotorOf(const CartController& cart, int wheel) { return cart.wheels()[whee
 }  // namespace
 
 TEST_F(RaceFixture, ReadsItsLevelsAndStartsBraked) {
-    SetUpRace("ICE1", 4);
-    const auto& c = TheCatalogue();
+    SetUpRace("ICE1", {.partLevel = 4});
+    const auto& c = catalogue();
     EXPECT_FLOAT_EQ(cart().settings().maxSpeed, c.EngineLevels[4]->MaxSpeed);
     EXPECT_FLOAT_EQ(cart().settings().maxMotorTorque, c.EngineLevels[4]->MaxTorque);
     EXPECT_FLOAT_EQ(cart().settings().maxJumpForce, c.TireLevels[4]->JumpForce);
@@ -147,7 +147,7 @@ TEST_F(RaceFixture, TheFiringAfterburnerRaisesTheLimitByItsIncrease) {
     SetUpRace("ICE1");
     PressStart();
     RunCountdown();
-    const float increase = TheCatalogue().AfterBurnerLevels[0]->MaxSpeedIncrease;
+    const float increase = catalogue().AfterBurnerLevels[0]->MaxSpeedIncrease;
     const float between =
         (cart().settings().maxSpeed + 0.5f * increase) / cart().settings().gearLength;
     body().SetVelocity({0, 0, between});
@@ -231,7 +231,7 @@ TEST_F(RaceFixture, TiresFollowTheirWheels) {
 }
 
 TEST_F(RaceFixture, TheCartStaysInItsLane) {
-    SetUpRace("SAND2", 1);
+    SetUpRace("SAND2", {.partLevel = 1});
     PressStart();
     RunCountdown();
     Press("BoostButton");

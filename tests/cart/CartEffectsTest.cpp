@@ -1,4 +1,3 @@
-#include "RaceFixture.h"
 #include "audio/SFXController.h"
 #include "cart/Flame.h"
 #include "cart/FlameLight.h"
@@ -8,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "race/TimerController.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 using Controller::SFXController;
 

@@ -1,6 +1,5 @@
 #include <vector>
 
-#include "RaceFixture.h"
 #include "audio/SFXController.h"
 #include "cart/CartParticles.h"
 #include "engine/physics/Colliders.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WheelCollider.h"
 #include "race/TimerController.h"
+#include "tests/support/game/RaceFixture.h"
 
 using Controller::SFXController;
 

@@ -1,5 +1,5 @@
 #include "engine/physics/Rigidbody.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class ElevationWarning : public RaceFixture {
     // Holds the cart at height y for this many physics steps.
     void HoldAt(float y, int steps) {
         for (int i = 0; i < steps; ++i) {
-            gm().GetRacingCartRoot()->transform().SetPosition({0, y, 20});
+            gameManager().GetRacingCartRoot()->transform().SetPosition({0, y, 20});
             Step();
         }
     }

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "tests/race/RaceFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(RaceClock, StartsOneStepAfterTheCountdownCrossesZero) {
     EXPECT_FLOAT_EQ(timer().elapsedTime, engine::Time::fixedDeltaTime);
 
     // A second after "GO" the countdown goes; the clock shows on.
-    engine().Advance(1.05);
+    engine.Advance(1.05);
     EXPECT_FALSE(Ui("UnpausedUI/Countdown").activeSelf());
     EXPECT_TRUE(Ui("UnpausedUI/Timer").activeSelf());
     EXPECT_EQ(TextOf("UnpausedUI/Timer/Seconds"), timer().seconds);
@@ -44,10 +44,10 @@ TEST_F(RaceClock, StartsOneStepAfterTheCountdownCrossesZero) {
 TEST_F(RaceClock, EndsTheRaceAfterThreeMinutesOfRaceTime) {
     SetUpRace("ICE1");
     StartAndRunCountdown();
-    engine().Advance(179.9);
+    engine.Advance(179.9);
     EXPECT_TRUE(timer().isTiming);
     EXPECT_FALSE(race().overTimeLimit);
-    engine().Advance(0.2);
+    engine.Advance(0.2);
     EXPECT_TRUE(race().overTimeLimit);
     EXPECT_FALSE(timer().isTiming);
     // Alone, the race is won all the same.

@@ -1,7 +1,7 @@
 #include "cart/CartDebug.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/race/ChallengeFiles.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 
@@ -13,32 +13,31 @@ class RaceAgainstChallenger : public RaceFixture {
     }
     // The bot drives until the race is decided.
     void DriveToTheResult() {
-        ASSERT_TRUE(Controller::CartDebug::SetBotEnabled(engine(), true));
+        ASSERT_TRUE(Controller::CartDebug::SetBotEnabled(engine, true));
         for (int frame = 0; !race().shownResult; ++frame) {
             ASSERT_LT(frame, 120 * 60) << "no result in two minutes";
-            engine().RunFrame(1.0f / 60.0f);
+            engine.RunFrame(1.0f / 60.0f);
         }
-        Controller::CartDebug::SetBotEnabled(engine(), false);
+        Controller::CartDebug::SetBotEnabled(engine, false);
     }
 };
 
 TEST_F(RaceAgainstChallenger, BuildsTheChallengersCartAndATwinOfEveryFuelPickup) {
     auto challenger = Challenger({});
     challenger->replay->configuration->BodyLevel = 8;  // above what a new profile owns
-    SetUpRace("ICE1", challenger);
+    SetUpRace("ICE1", {.challenge = challenger});
 
     EXPECT_EQ(challenger->replay->configuration->BodyLevel, 0);
-    engine::GameObject* cart = gm().GetRacingChallengerCartRoot();
+    engine::GameObject* cart = gameManager().GetRacingChallengerCartRoot();
     ASSERT_NE(cart, nullptr);
     EXPECT_EQ(cart->name(), "challenger_cart_root(Clone)");
     EXPECT_EQ(cart->transform().position(), (engine::Vector3{-8, 0, 0}));
-    EXPECT_EQ(engine().FindWithTag("RacingChallengerBody")->name(),
-              gm().ChallengerBodyLevels[0]->Template + "(Clone)");
-    EXPECT_NE(engine().FindWithTag("RacingChallengerTireBackLeft"), nullptr);
+    EXPECT_EQ(engine.FindWithTag("RacingChallengerBody")->name(),
+              gameManager().ChallengerBodyLevels[0]->Template + "(Clone)");
+    EXPECT_NE(engine.FindWithTag("RacingChallengerTireBackLeft"), nullptr);
 
     const auto& pickups = race().currentTrackObject->RequireChild("PlayerBoosts").children();
-    const auto& twins =
-        engine().RequirePath("RacingSceneObjects/Tracks/ChallengerBoosts").children();
+    const auto& twins = engine.RequirePath("RacingSceneObjects/Tracks/ChallengerBoosts").children();
     ASSERT_EQ(twins.size(), pickups.size());
     ASSERT_FALSE(pickups.empty());
     for (size_t i = 0; i < pickups.size(); ++i) {
@@ -64,7 +63,7 @@ TEST_F(RaceAgainstChallenger, AtTheFinishTheFasterTimeWinsStraight) {
         auto challenger =
             Challenger({.speed = 10, .seconds = 60, .getsDestroyed = c.challengerExploded});
         challenger->replay->time = c.challengerTime;
-        SetUpRace("ICE1", challenger);
+        SetUpRace("ICE1", {.challenge = challenger});
         StartAndRunCountdown();
         DriveToTheResult();
         EXPECT_EQ(race().shownResult->condition, "Straight") << c.challengerTime;
@@ -75,7 +74,7 @@ TEST_F(RaceAgainstChallenger, AtTheFinishTheFasterTimeWinsStraight) {
 TEST_F(RaceAgainstChallenger, EqualTimesGoToThePlayer) {
     auto challenger = Challenger({.speed = 10, .seconds = 60});
     challenger->replay->time = 5;
-    SetUpRace("ICE1", challenger);
+    SetUpRace("ICE1", {.challenge = challenger});
     StartAndRunCountdown();
     DriveToTheResult();
     ASSERT_FALSE(race().shownResult->playerWin);
@@ -87,7 +86,7 @@ TEST_F(RaceAgainstChallenger, EqualTimesGoToThePlayer) {
 }
 
 TEST_F(RaceAgainstChallenger, TheDistanceDisplayShowsAChallengerFiftyAhead) {
-    SetUpRace("ICE1", Challenger({.speed = 20, .seconds = 60}));
+    SetUpRace("ICE1", {.challenge = Challenger({.speed = 20, .seconds = 60})});
     StartAndRunCountdown();
     cart().rigidBody()->SetKinematic(true);  // the player stays at the start
     engine::GameObject& display = Ui("UnpausedUI/PositionUI");

@@ -1,5 +1,5 @@
 #include "core/SaveSystem.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class RaceRewards : public RaceFixture {
 };
 
 TEST_F(RaceRewards, AWinShowsDoubledAmountsAndTheClaimPaysThemOnce) {
-    SetUpRace("ICE1", nullptr, 1000);
+    SetUpRace("ICE1", {.wager = 1000});
     double coins = player().coins;
     int ribbons = player().ribbons;
 
@@ -44,7 +44,7 @@ TEST_F(RaceRewards, AWinShowsDoubledAmountsAndTheClaimPaysThemOnce) {
 }
 
 TEST_F(RaceRewards, ALossShowsTheLostWagerAndPaysNoCoins) {
-    SetUpRace("ICE1", nullptr, 500);
+    SetUpRace("ICE1", {.wager = 500});
     double coins = player().coins;
     int ribbons = player().ribbons;
 
@@ -63,14 +63,14 @@ TEST_F(RaceRewards, ALossShowsTheLostWagerAndPaysNoCoins) {
 }
 
 TEST_F(RaceRewards, TheSecondRacesClaimPaysOnlyItsOwnAmounts) {
-    SetUpRace("ICE1", nullptr, 1000);
+    SetUpRace("ICE1", {.wager = 1000});
     race().SetWinRewards("Straight");
     ASSERT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
     double coins = player().coins;
     int ribbons = player().ribbons;
     int reputation = IceReputation();
 
-    SetUpRace("ICE2", nullptr, 0);
+    SetUpRace("ICE2", {.wager = 0});
     race().SetLossRewards("Forfeit");
     ASSERT_TRUE(Click("RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton"));
     EXPECT_EQ(player().coins, coins);

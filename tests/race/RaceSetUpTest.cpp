@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "race/MidgroundObject.h"
-#include "tests/race/RaceFixture.h"
+#include "tests/support/game/RaceFixture.h"
 
 namespace {
 
@@ -37,18 +37,19 @@ TEST_F(RaceSetUp, LowersLockedLevelsToTheHighestOwnedOneAndKeepsThemInTheProfile
     EXPECT_EQ(configuration.TireLevel, 1);
     EXPECT_EQ(configuration.AfterBurnerLevel, 1);
     // The cart is built from the lowered levels.
-    EXPECT_EQ(engine().FindWithTag("RacingBody")->name(), gm().BodyLevels[1]->Template + "(Clone)");
-    EXPECT_EQ(engine().FindWithTag("RacingEngine")->name(),
-              gm().EngineLevels[1]->Template + "(Clone)");
-    EXPECT_EQ(engine().FindWithTag("RacingTireFrontLeft")->name(),
-              gm().TireLevels[1]->LeftTemplate + "(Clone)");
-    EXPECT_EQ(engine().FindWithTag("RacingTireBackRight")->name(),
-              gm().TireLevels[1]->RightTemplate + "(Clone)");
+    EXPECT_EQ(engine.FindWithTag("RacingBody")->name(),
+              gameManager().BodyLevels[1]->Template + "(Clone)");
+    EXPECT_EQ(engine.FindWithTag("RacingEngine")->name(),
+              gameManager().EngineLevels[1]->Template + "(Clone)");
+    EXPECT_EQ(engine.FindWithTag("RacingTireFrontLeft")->name(),
+              gameManager().TireLevels[1]->LeftTemplate + "(Clone)");
+    EXPECT_EQ(engine.FindWithTag("RacingTireBackRight")->name(),
+              gameManager().TireLevels[1]->RightTemplate + "(Clone)");
 }
 
 TEST_F(RaceSetUp, AloneBuildsOnlyThePlayersCartAndShowsTheStartButtonAfterTwoSeconds) {
     networking().ResetNetworking();
-    gm().SetCurrentTrackId("ICE1");
+    gameManager().SetCurrentTrackId("ICE1");
     loader().SetSceneActive("Racing");
 
     engine::GameObject& start = Ui("LoadingScreen/Background/StartRaceButton");
@@ -56,25 +57,26 @@ TEST_F(RaceSetUp, AloneBuildsOnlyThePlayersCartAndShowsTheStartButtonAfterTwoSec
     EXPECT_TRUE(Ui("LoadingScreen").activeSelf());
     EXPECT_FALSE(Ui("UnpausedUI/Buttons/ForfeitButton").activeSelf());
     EXPECT_FALSE(Ui("UnpausedUI/Icons/ForfeitIcon").activeSelf());
-    engine().Advance(1.9);
+    engine.Advance(1.9);
     EXPECT_FALSE(start.activeSelf());
-    engine().Advance(0.15);
+    engine.Advance(0.15);
     EXPECT_TRUE(start.activeSelf());
 
-    EXPECT_EQ(gm().GetRacingCartRoot()->name(), "cart_root(Clone)");
-    EXPECT_FALSE(gm().GetRacingChallengerCartRoot()->activeSelf());
+    EXPECT_EQ(gameManager().GetRacingCartRoot()->name(), "cart_root(Clone)");
+    EXPECT_FALSE(gameManager().GetRacingChallengerCartRoot()->activeSelf());
     EXPECT_TRUE(
-        engine().RequirePath("RacingSceneObjects/Tracks/ChallengerBoosts").children().empty());
-    EXPECT_EQ(race().currentTrackObject->name(), gm().GetCurrentTrack()->Template + "(Clone)");
+        engine.RequirePath("RacingSceneObjects/Tracks/ChallengerBoosts").children().empty());
+    EXPECT_EQ(race().currentTrackObject->name(),
+              gameManager().GetCurrentTrack()->Template + "(Clone)");
 }
 
 TEST_F(RaceSetUp, TheForfeitButtonShowsTenSecondsAfterGo) {
     SetUpRace("ICE1");
     StartAndRunCountdown();
     EXPECT_EQ(TextOf("UnpausedUI/Countdown"), "GO");
-    engine().Advance(9.9);
+    engine.Advance(9.9);
     EXPECT_FALSE(Ui("UnpausedUI/Buttons/ForfeitButton").activeSelf());
-    engine().Advance(0.15);
+    engine.Advance(0.15);
     EXPECT_TRUE(Ui("UnpausedUI/Buttons/ForfeitButton").activeSelf());
     EXPECT_TRUE(Ui("UnpausedUI/Icons/ForfeitIcon").activeSelf());
 }
@@ -95,7 +97,7 @@ TEST_F(RaceSetUp, EachRaceLeavesTheDriveControlsWithOnlyItsOwnCartsHandlers) {
     // handlers, and the cart before it must take its handlers along.
     for (int race = 0; race < 3; ++race) {
         SetUpRace("ICE1");
-        engine().Advance(0.1);  // the previous race's cart is gone
+        engine.Advance(0.1);  // the previous race's cart is gone
         for (const char* name :
              {"StopButton", "GoButton", "BoostButton", "LeftButton", "RightButton", "JumpButton"}) {
             auto& trigger =
@@ -130,7 +132,7 @@ engine::GameObject& AddScenery(engine::GameObject& parent, const std::string& na
 
 TEST_F(RaceSetUp, MidgroundSceneryIsDrawnOnlyNearTheFollowedCart) {
     SetUpRace("ICE1");
-    engine::GameObject& scenery = engine().RequirePath("RacingSceneObjects");
+    engine::GameObject& scenery = engine.RequirePath("RacingSceneObjects");
     auto& near = *AddScenery(scenery, "NearRock", 40).GetComponent<engine::MeshRenderer>();
     auto& far = *AddScenery(scenery, "FarRock", 600).GetComponent<engine::MeshRenderer>();
     EXPECT_FALSE(near.enabled());  // scenery starts hidden
@@ -139,7 +141,7 @@ TEST_F(RaceSetUp, MidgroundSceneryIsDrawnOnlyNearTheFollowedCart) {
     EXPECT_FALSE(far.enabled());
     // The trigger follows the cart: at the far rock the near one goes.
     cart().rigidBody()->SetKinematic(true);
-    gm().GetRacingCartRoot()->transform().SetPosition({0, 0, 600});
+    gameManager().GetRacingCartRoot()->transform().SetPosition({0, 0, 600});
     Steps(3);
     EXPECT_FALSE(near.enabled());
     EXPECT_TRUE(far.enabled());
