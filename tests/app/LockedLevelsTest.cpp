@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <sstream>
 
 #include "tests/app/DriverProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +18,6 @@ namespace {
 class ProfileFolder {
   public:
     explicit ProfileFolder(int level) {
-        std::string pattern = fs::temp_directory_path() / "gravcart-locked-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
         {
             DriverProcess writer(path);
             writer.Ok("advance 1");
@@ -32,8 +29,8 @@ class ProfileFolder {
         std::ofstream(path / "PlayerData.xml")
             << std::regex_replace(text.str(), levelTag, "<$1_level>" + std::to_string(level) + "<");
     }
-    ~ProfileFolder() { fs::remove_all(path); }
-    fs::path path;
+    test_support::TempFolder folder{"locked"};
+    const fs::path path = folder.path();
 };
 
 // What a player sees of one bot race on ICE1.
