@@ -151,7 +151,7 @@ class RaceController : public engine::Component {
     // only the midground scenery around it is drawn.
     void SetTerrainTriggerLocation();
     std::shared_ptr<Track> GetCurrentTrack() const;
-    // mm:ss:mmm of a duration; nothing in the race calls it.
+    // A time as the race clock shows it, "mm:ss:hh".
     static std::string SetTimeSpan(float time) { return RaceRules::FormatTimeSpan(time); }
 
     // The end of a race: started by the cart at the finish line or when it

@@ -1,28 +1,36 @@
 #include "race/RaceRules.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace Controller::RaceRules {
 
 namespace {
-// A value as the custom number format "00": nearest whole number, halves
-// away from zero, at least two digits.
-std::string TwoDigits(float value) {
-    long long whole = std::llround(static_cast<double>(value));
-    char text[24];
-    char* end = std::to_chars(text, text + sizeof text, whole < 0 ? -whole : whole).ptr;
-    std::string digits(text, end);
+// At least two digits.
+std::string TwoDigits(long long value) {
+    std::string digits = std::to_string(value);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    return whole < 0 ? "-" + digits : digits;
+    return digits;
+}
+
+// The whole hundredths of a second in a time, truncated. A tenth of a
+// millisecond is added first, so that a time a float holds just below its
+// hundredth still reads as that hundredth.
+long long WholeHundredths(float seconds) {
+    if (!(seconds > 0)) return 0;  // NaN too
+    return static_cast<long long>(std::floor(static_cast<double>(seconds) * 100 + 0.01));
 }
 }  // namespace
 
+float NextStepTime(float elapsedTime, float stepSeconds) {
+    const double steps = std::round(static_cast<double>(elapsedTime) / stepSeconds);
+    return static_cast<float>((steps + 1) * stepSeconds);
+}
+
 TimerTexts FormatTimer(float t) {
-    return {TwoDigits(std::floor(t / 60.0f)), TwoDigits(std::fmod(t, 60.0f)),
-            TwoDigits(std::fmod(t * 1000.0f, 1000.0f) / 10.0f)};
+    const long long hundredths = WholeHundredths(t);
+    return {TwoDigits(hundredths / 6000), TwoDigits(hundredths / 100 % 60),
+            TwoDigits(hundredths % 100)};
 }
 
 std::string CountdownText(float countDownTimer) {
@@ -32,17 +40,8 @@ std::string CountdownText(float countDownTimer) {
 }
 
 std::string FormatTimeSpan(float seconds) {
-    long long total = std::llround(static_cast<double>(seconds) * 1000.0);
-    const char* sign = total < 0 ? "-" : "";
-    total = std::llabs(total);
-    auto minutes = static_cast<int>(total / 60000 % 60);
-    auto wholeSeconds = static_cast<int>(total / 1000 % 60);
-    auto milliseconds = static_cast<int>(total % 1000);
-    char text[48];
-    // Each component of a negative span carries the sign.
-    std::snprintf(text, sizeof text, "%s%02d:%s%02d:%s%02d", sign, minutes, sign, wholeSeconds,
-                  sign, milliseconds);
-    return text;
+    const TimerTexts texts = FormatTimer(seconds);
+    return texts.minutes + ":" + texts.seconds + ":" + texts.milliseconds;
 }
 
 bool IsOverTimeLimit(float elapsedTime) {

@@ -19,10 +19,15 @@ inline constexpr float kForfeitMaxZ = 500;
 // Seconds of the countdown, "3" to "1" before "GO".
 inline constexpr float kCountdownSeconds = 3;
 
-// The three race clock texts, each a value rounded to the nearest whole
-// number (halves away from zero) with at least two digits: minutes, seconds
-// within the minute, hundredths within the second. Rounding, not
-// truncation: 59.6 s reads "00", "60", "60".
+// The race time one physics step later. The clock stays on the grid of
+// whole steps: adding 0.02 s to a float every step drifts by almost a
+// hundredth of a second over a race.
+float NextStepTime(float elapsedTime, float stepSeconds);
+
+// The three race clock texts of a time: whole minutes, whole seconds within
+// the minute and hundredths within the second, each of at least two digits,
+// all truncated, so the clock reads what has passed: 33.52 s reads "00",
+// "33", "52" and 59.999 s "00", "59", "99". Times below 0 read as 0.
 struct TimerTexts {
     std::string minutes, seconds, milliseconds;
 };
@@ -32,8 +37,7 @@ TimerTexts FormatTimer(float elapsedTime);
 // 1.5 s, "1" from there to 0 and below.
 std::string CountdownText(float countDownTimer);
 
-// mm:ss:mmm of a duration rounded to the millisecond; minutes wrap at 60.
-// 65.4321 gives "01:05:432", 5.05 gives "00:05:50" (milliseconds are not padded to three).
+// A time as the race clock shows it, "mm:ss:hh": 65.4321 s gives "01:05:43".
 std::string FormatTimeSpan(float seconds);
 
 bool IsOverTimeLimit(float elapsedTime);

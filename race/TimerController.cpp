@@ -63,7 +63,7 @@ void TimerController::FixedUpdate() {
 }
 
 void TimerController::UpdateTimer() {
-    if (isTiming) elapsedTime += engine().time().deltaTime;
+    if (isTiming) elapsedTime = RaceRules::NextStepTime(elapsedTime, engine().time().deltaTime);
     RaceRules::TimerTexts texts = RaceRules::FormatTimer(elapsedTime);
     minutes = texts.minutes;
     seconds = texts.seconds;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -8,17 +9,21 @@
 namespace {
 using namespace Controller::RaceRules;
 
-TEST(TimerTexts, RoundSecondsAndHundredthsInsteadOfTruncating) {
+TEST(TimerTexts, ShowTheWholeMinutesSecondsAndHundredthsThatHavePassed) {
     struct Case {
         float elapsed;
         const char *minutes, *seconds, *hundredths;
     } cases[] = {
-        {0, "00", "00", "00"},
-        {59.6f, "00", "60", "60"},     // 59.6 s rounds up to "60" seconds in minute "00"
-        {5.05f, "00", "05", "05"},     // 5.05 s: 50 ms are 5 hundredths
-        {61.004f, "01", "01", "00"},   // 4 ms round down to 0 hundredths
-        {125.555f, "02", "06", "56"},  // 5.555 s: seconds round up, hundredths 55.5 up
-        {179.98f, "02", "60", "98"},   // just before the time limit
+        {0, "00", "00", "00"},       {0.62f, "00", "00", "62"},  // not "01" seconds
+        {0.995f, "00", "00", "99"},  // a half hundredth does not round up
+        {1.0f, "00", "01", "00"},    {5.05f, "00", "05", "05"},  // 50 ms are 5 hundredths
+        {33.52f, "00", "33", "52"},                              // not "34" seconds
+        {59.6f, "00", "59", "60"},                               // never "60" seconds
+        {59.999f, "00", "59", "99"},                             // nor "100" hundredths
+        {60.0f, "01", "00", "00"},   {61.004f, "01", "01", "00"}, {125.555f, "02", "05", "55"},
+        {179.99f, "02", "59", "99"},                              // just before the time limit
+        {180.0f, "03", "00", "00"},  {-0.02f, "00", "00", "00"},  // never shown, but not negative
+                                                                  // either
     };
     for (const Case& c : cases) {
         TimerTexts texts = FormatTimer(c.elapsed);
@@ -26,6 +31,21 @@ TEST(TimerTexts, RoundSecondsAndHundredthsInsteadOfTruncating) {
         EXPECT_EQ(texts.seconds, c.seconds) << c.elapsed;
         EXPECT_EQ(texts.milliseconds, c.hundredths) << c.elapsed;
     }
+}
+
+// Step by step through a whole race, the clock reads the exact time of the
+// steps run: two hundredths more each step, never backwards.
+TEST(RaceTime, ReadsTheExactTimeOfTheStepsRunForAWholeRace) {
+    float elapsed = 0;
+    for (int step = 1; step <= 9000; ++step) {
+        elapsed = NextStepTime(elapsed, 0.02f);
+        const int hundredths = 2 * step;
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", hundredths / 6000,
+                      hundredths / 100 % 60, hundredths % 100);
+        ASSERT_EQ(FormatTimeSpan(elapsed), expected) << "step " << step;
+    }
+    EXPECT_FLOAT_EQ(elapsed, 180);
 }
 
 TEST(CountdownText, ReadsThreeTwoOneByNearestWholeSecond) {
@@ -42,10 +62,10 @@ TEST(CountdownText, ReadsThreeTwoOneByNearestWholeSecond) {
     for (const Case& c : cases) EXPECT_EQ(CountdownText(c.left), c.text) << c.left;
 }
 
-TEST(TimeSpanText, ShowsMinutesSecondsAndUnpaddedMilliseconds) {
-    EXPECT_EQ(FormatTimeSpan(65.4321f), "01:05:432");
-    EXPECT_EQ(FormatTimeSpan(5.05f), "00:05:50");
-    EXPECT_EQ(FormatTimeSpan(3600.5f), "00:00:500");  // minutes wrap at an hour
+TEST(TimeSpanText, ReadsAsTheRaceClock) {
+    EXPECT_EQ(FormatTimeSpan(65.4321f), "01:05:43");
+    EXPECT_EQ(FormatTimeSpan(5.05f), "00:05:05");
+    EXPECT_EQ(FormatTimeSpan(33.52f), "00:33:52");
 }
 
 TEST(TimeLimit, EndsTheRaceAtThreeWholeMinutes) {

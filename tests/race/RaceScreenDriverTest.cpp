@@ -1,0 +1,66 @@
+// What a player sees and hears of a race alone, through the real
+// gravcart-driver: the clock, the countdown, the sounds after the finish,
+// the forfeit and the result panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/app/DriverProcess.h"
+
+namespace {
+
+constexpr const char* kStartButton = "RacingCanvas/LoadingScreen/Background/StartRaceButton";
+constexpr const char* kTimer = "RacingCanvas/UnpausedUI/Timer/";
+// Less than a frame of 1/60 s: each advance of it runs exactly one frame.
+constexpr const char* kOneFrame = "advance 0.01";
+
+class RaceScreen : public ::testing::Test {
+  protected:
+    RaceScreen() { driver.Ok("advance 1"); }
+
+    nlohmann::json Race() { return driver.Ok("race"); }
+    std::string Text(const std::string& path) { return driver.Ok("find " + path)["text"]; }
+    double Elapsed() { return Race()["elapsedTime"]; }
+    std::string Clock() {
+        return Text(kTimer + std::string("Minutes")) + ":" + Text(kTimer + std::string("Seconds")) +
+               ":" + Text(kTimer + std::string("Milliseconds"));
+    }
+    // A race alone on ICE1, run to "GO".
+    void StartRace() {
+        driver.Ok("start-race ICE1");
+        driver.Ok("advance 2.05");
+        driver.Ok("click " + std::string(kStartButton));
+        while (!Race()["isTiming"].get<bool>()) driver.Ok(kOneFrame);
+    }
+
+    DriverProcess driver;
+};
+
+TEST_F(RaceScreen, TheClockShowsTheWholeSecondsAndHundredthsOfTheRaceTime) {
+    StartRace();
+    struct Moment {
+        double raceTime;  // s
+        const char* clock;
+    } moments[] = {
+        {0.62, "00:00:62"},                        // not "00:01:62"
+        {1.00, "00:01:00"},  {33.52, "00:33:52"},  // not "00:34:52"
+        {59.98, "00:59:98"},                       // not "00:60:98"
+        {60.00, "01:00:00"}, {61.50, "01:01:50"},
+    };
+    std::string last = Clock();
+    for (const Moment& m : moments) {
+        // Frame by frame over the last half second, the clock never goes back.
+        driver.Ok("advance " + std::to_string(std::max(0.0, m.raceTime - Elapsed() - 0.5)));
+        while (Elapsed() < m.raceTime - 1e-4) {
+            driver.Ok(kOneFrame);
+            const std::string shown = Clock();
+            EXPECT_GE(shown, last) << "at " << Elapsed() << " s";
+            last = shown;
+        }
+        EXPECT_NEAR(Elapsed(), m.raceTime, 1e-4);
+        EXPECT_EQ(Clock(), m.clock) << m.raceTime << " s";
+    }
+}
+
+}  // namespace
