@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "audio/SFXController.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreenController.h"
 #include "engine/ui/Widgets.h"
@@ -18,7 +17,8 @@ void SceneLoader::LoadScenes() {
 
 engine::Routine SceneLoader::LoadingSequence() {
     engine::GameObject* eventSystem = engine().Find("LoadingEventSystem");
-    loadingScreenController = eventSystem ? eventSystem->GetComponent<LoadingScreenController>() : nullptr;
+    loadingScreenController =
+        eventSystem ? eventSystem->GetComponent<LoadingScreenController>() : nullptr;
     engine::Slider* bar = nullptr;
     if (LoadingSceen) {
         if (engine::GameObject* slider = LoadingSceen->FindChild("Background/Slider")) {
@@ -56,23 +56,7 @@ void SceneLoader::SetSceneActive(std::string_view sceneName) {
         CurrentScene = &RequireScene(sceneName);
         CurrentScene->SetRootsActive(true);
     }
-    SwitchMusic(sceneName);
     if (sceneControllers) sceneControllers->RunEntryOperations(*this, sceneName);
-}
-
-void SceneLoader::SwitchMusic(std::string_view sceneName) {
-    SFXController& sfx = SFXController::Instance(engine());
-    if (sceneName != "Racing" && sceneName != "Loading" && !sfx.isMenuMusicPlaying) {
-        sfx.StartMenuMusic();
-        sfx.StopRacingMusic();
-    } else if (sceneName == "Racing") {
-        sfx.StopMenuMusic();
-        sfx.StartRacingMusic();
-    }
-    if (GAMEMANAGER && GAMEMANAGER->player && GAMEMANAGER->player->isMusicMuted) {
-        sfx.StopRacingMusic();
-        sfx.StopMenuMusic();
-    }
 }
 
 void SceneLoader::SetSceneInactive(std::string_view sceneName) {

@@ -12,26 +12,16 @@ namespace Controller {
 class GameManager;
 class LoadingScreenController;
 class SceneLoader;
-class ItemController;
-class MenuController;
-class LevelSelectController;
-class PlanetHubController;
-class RaceLobbyController;
-class QuickStoreController;
-class RaceController;
-class CartController;
-class CameraControllerGalaxy;
-class ReplayController;
 
-// What each play scene's controllers are and what switching to a scene
-// runs. The loader only knows scene names; the game's top layer, which knows
-// every controller type, provides this.
+// The play scenes' controllers and what switching to a scene runs. The
+// loader knows scene names only; the game's top layer, which knows every
+// controller type, provides this and holds the controllers it takes.
 class SceneControllers {
-public:
+  public:
     virtual ~SceneControllers() = default;
     // A scene has just loaded: take its controllers, run its preparation.
     virtual void TakeControllers(SceneLoader& loader, std::string_view sceneName) = 0;
-    // A scene has just been switched on: its entry operations.
+    // A scene has just been switched on: its music, then its entry operations.
     virtual void RunEntryOperations(SceneLoader& loader, std::string_view sceneName) = 0;
 };
 
@@ -39,12 +29,11 @@ public:
 // the old scene's roots off, the new one's on, the music, and the new
 // scene's entry operations. Lives for the whole run on a surviving object.
 class SceneLoader : public Singleton<SceneLoader> {
-public:
+  public:
     static constexpr const char* kTypeName = "SceneLoader";
     // The play scenes in the order they load.
-    static constexpr std::string_view kPlayScenes[] = {"QuickStore", "Garage",     "MainMenu",
-                                                       "PlanetSelect", "PlanetHub", "RaceLobby",
-                                                       "Racing"};
+    static constexpr std::string_view kPlayScenes[] = {
+        "QuickStore", "Garage", "MainMenu", "PlanetSelect", "PlanetHub", "RaceLobby", "Racing"};
     // Share of each scene in the loading bar.
     static constexpr float kSceneShare = 0.1125f;
 
@@ -57,16 +46,6 @@ public:
     bool quickStoreIsOpen = false;
     engine::GameObject* GAMEMANAGERGO = nullptr;
     GameManager* GAMEMANAGER = nullptr;
-    ItemController* garageController = nullptr;
-    MenuController* menuController = nullptr;
-    LevelSelectController* planetSelectController = nullptr;
-    PlanetHubController* planetHubController = nullptr;
-    RaceLobbyController* raceLobbyController = nullptr;
-    QuickStoreController* quickStoreController = nullptr;
-    RaceController* raceController = nullptr;
-    CartController* cartController = nullptr;
-    CameraControllerGalaxy* cameraController = nullptr;
-    ReplayController* replayController = nullptr;
     LoadingScreenController* loadingScreenController = nullptr;
     bool isGameLoaded = false;
     std::unique_ptr<SceneControllers> sceneControllers;
@@ -76,9 +55,8 @@ public:
     void SetSceneInactive(std::string_view sceneName);
     std::string GetActiveSceneName() const;
 
-private:
+  private:
     engine::Routine LoadingSequence();
-    void SwitchMusic(std::string_view sceneName);
     engine::Scene& RequireScene(std::string_view sceneName) const;
 };
 

@@ -219,12 +219,10 @@ void RaceController::SpinFinishLinePoles() {
 }
 
 CameraControllerGalaxy& RaceController::RaceCamera() const {
-    // The loader holds the camera of "RacingMainCamera", the same one this
-    // controller found; before the loader has taken it, use our own.
-    CameraControllerGalaxy* camera = SceneLoader::Instance(engine()).cameraController;
-    if (!camera) camera = cameraController;
-    if (!camera) throw std::runtime_error("\"RacingMainCamera\" has no CameraControllerGalaxy");
-    return *camera;
+    if (!cameraController) {
+        throw std::runtime_error("\"RacingMainCamera\" has no CameraControllerGalaxy");
+    }
+    return *cameraController;
 }
 
 CartController& RaceController::PlayerCart() const {

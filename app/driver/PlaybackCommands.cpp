@@ -1,8 +1,8 @@
 #include "app/driver/Driver.h"
+#include "content/scenes/SceneFlow.h"
 #include "core/GameManager.h"
 #include "core/Player.h"
 #include "core/SaveSystem.h"
-#include "core/SceneLoader.h"
 #include "engine/DataFolder.h"
 #include "replay/playback/ReplayController.h"
 
@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 Controller::ReplayController& RequireReplayController(Driver& d) {
-    auto* replay = Controller::SceneLoader::Instance(d.engine()).replayController;
+    auto* replay = content::SceneFlow::Of(d.engine()).replayController;
     if (!replay) throw CommandError("the racing scene has not loaded");
     return *replay;
 }

@@ -4,6 +4,7 @@
 
 #include "app/driver/Driver.h"
 #include "challenge/Networking.h"
+#include "content/scenes/SceneFlow.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "core/StorageXml.h"
@@ -35,12 +36,11 @@ struct RacingControllers {
 };
 
 RacingControllers RequireRacing(Driver& d) {
-    auto& loader = Controller::SceneLoader::Instance(d.engine());
-    if (!loader.raceController || !loader.replayController) {
+    auto& flow = content::SceneFlow::Of(d.engine());
+    if (!flow.raceController || !flow.replayController) {
         throw CommandError("the racing scene has not loaded");
     }
-    return {*loader.raceController, *loader.raceController->timerController,
-            *loader.replayController};
+    return {*flow.raceController, *flow.raceController->timerController, *flow.replayController};
 }
 
 nlohmann::json Describe(const RacingControllers& c) {

@@ -13,6 +13,7 @@
 #include "app/GameHost.h"
 #include "cart/CartDebug.h"
 #include "challenge/Networking.h"
+#include "content/scenes/SceneFlow.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "core/StorageXml.h"
@@ -62,7 +63,7 @@ class BenchGame {
             ->Click();
         if (!Controller::CartDebug::SetBotEnabled(e, true))
             throw std::runtime_error("no cart to drive");
-        Controller::RaceController& race = *loader.raceController;
+        Controller::RaceController& race = *content::SceneFlow::Of(e).raceController;
         // A race ends by 180 s of race time at the latest.
         while (!race.shownResult && e.time().time - start < 200) e.RunFrame(1.0f / 60.0f);
         if (!race.shownResult) throw std::runtime_error("the race did not end");

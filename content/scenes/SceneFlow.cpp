@@ -29,37 +29,61 @@ T* Take(engine::Engine& engine, std::string_view path) {
 }
 }  // namespace
 
+SceneFlow& SceneFlow::Of(engine::Engine& engine) {
+    auto* flow =
+        dynamic_cast<SceneFlow*>(Controller::SceneLoader::Instance(engine).sceneControllers.get());
+    if (!flow) throw std::runtime_error("the scene loader runs without the game's scene flow");
+    return *flow;
+}
+
 void SceneFlow::TakeControllers(Controller::SceneLoader& loader, std::string_view sceneName) {
     engine::Engine& e = loader.engine();
     if (sceneName == "QuickStore") {
-        loader.quickStoreController = Take<Controller::QuickStoreController>(e, "QuickStoreController");
+        quickStoreController = Take<Controller::QuickStoreController>(e, "QuickStoreController");
     } else if (sceneName == "Garage") {
-        loader.garageController = Take<Controller::ItemController>(e, "GarageEventSystem");
-        loader.quickStoreController->InitializeGarage();
-        loader.garageController->StopAudio();
+        garageController = Take<Controller::ItemController>(e, "GarageEventSystem");
+        quickStoreController->InitializeGarage();
+        garageController->StopAudio();
     } else if (sceneName == "MainMenu") {
-        loader.menuController = Take<Controller::MenuController>(e, "MainMenuSceneObjects/EventSystem");
+        menuController = Take<Controller::MenuController>(e, "MainMenuSceneObjects/EventSystem");
     } else if (sceneName == "PlanetSelect") {
-        loader.planetSelectController =
+        planetSelectController =
             Take<Controller::LevelSelectController>(e, "PlanetSelectEventSystem");
     } else if (sceneName == "PlanetHub") {
-        loader.planetHubController =
+        planetHubController =
             Take<Controller::PlanetHubController>(e, "PlanetHubSceneObjects/EventSystem");
     } else if (sceneName == "RaceLobby") {
-        loader.raceLobbyController = Take<Controller::RaceLobbyController>(e, "RaceLobbyEventSystem");
-        loader.raceLobbyController->StopAudio();
+        raceLobbyController = Take<Controller::RaceLobbyController>(e, "RaceLobbyEventSystem");
+        raceLobbyController->StopAudio();
     } else if (sceneName == "Racing") {
-        loader.raceController = Take<Controller::RaceController>(e, "RacingEventSystem");
-        loader.replayController = Take<Controller::ReplayController>(e, "RacingEventSystem");
-        loader.cameraController = Take<Controller::CameraControllerGalaxy>(e, "RacingMainCamera");
+        raceController = Take<Controller::RaceController>(e, "RacingEventSystem");
+        replayController = Take<Controller::ReplayController>(e, "RacingEventSystem");
+        cameraController = Take<Controller::CameraControllerGalaxy>(e, "RacingMainCamera");
         // The placeholder cart has no controller; each race's cart brings one.
-        loader.cartController = loader.GAMEMANAGER->GetCartController();
+        cartController = loader.GAMEMANAGER->GetCartController();
+    }
+}
+
+void SceneFlow::SwitchMusic(Controller::SceneLoader& loader, std::string_view sceneName) {
+    Controller::SFXController& sfx = Controller::SFXController::Instance(loader.engine());
+    if (sceneName != "Racing" && sceneName != "Loading" && !sfx.isMenuMusicPlaying) {
+        sfx.StartMenuMusic();
+        sfx.StopRacingMusic();
+    } else if (sceneName == "Racing") {
+        sfx.StopMenuMusic();
+        sfx.StartRacingMusic();
+    }
+    const Controller::GameManager* gm = loader.GAMEMANAGER;
+    if (gm && gm->player && gm->player->isMusicMuted) {
+        sfx.StopRacingMusic();
+        sfx.StopMenuMusic();
     }
 }
 
 void SceneFlow::RunEntryOperations(Controller::SceneLoader& loader, std::string_view sceneName) {
+    SwitchMusic(loader, sceneName);
     if (sceneName == "RaceLobby") {
-        auto* lobby = loader.raceLobbyController;
+        auto* lobby = raceLobbyController;
         if (loader.GAMEMANAGER->IsChallengingBoss) {
             lobby->LoadBossChallenge();
         } else {
@@ -67,24 +91,24 @@ void SceneFlow::RunEntryOperations(Controller::SceneLoader& loader, std::string_
         }
         lobby->InstantiatePlayerVehicle();
         lobby->ChooseScene();
-        loader.replayController->isPlaying = false;
+        replayController->isPlaying = false;
     } else if (sceneName == "PlanetSelect") {
-        loader.planetSelectController->ResetScene();
-        loader.planetSelectController->UpdateLockIcons();
+        planetSelectController->ResetScene();
+        planetSelectController->UpdateLockIcons();
     } else if (sceneName == "Racing") {
         Controller::SFXController::Instance(loader.engine()).StopMenuMusic();
-        loader.StartRoutine(loader.raceController->InitializeRace());
+        loader.StartRoutine(raceController->InitializeRace());
     } else if (sceneName == "PlanetHub") {
-        auto* hub = loader.planetHubController;
+        auto* hub = planetHubController;
         hub->ChooseScene();
         hub->UpdateReputation();
         hub->ResetAsteroidVelocity();
         hub->ResetPlanetRotations();
     } else if (sceneName == "MainMenu") {
-        loader.menuController->ResetAsteroidVelocity();
+        menuController->ResetAsteroidVelocity();
     } else if (sceneName == "Garage") {
-        loader.garageController->LoadPlayerConfiguration();
-        loader.garageController->ChooseScene();
+        garageController->LoadPlayerConfiguration();
+        garageController->ChooseScene();
     }
 }
 

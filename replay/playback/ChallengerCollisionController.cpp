@@ -5,7 +5,6 @@
 #include "cart/CartController.h"
 #include "cart/CartParticles.h"
 #include "core/GameManager.h"
-#include "core/SceneLoader.h"
 #include "engine/Engine.h"
 #include "replay/playback/ChallengerPlanetColor.h"
 #include "replay/playback/ReplayController.h"
@@ -22,7 +21,9 @@ constexpr float kFullSlideSpeed = 55;
 // Slide particles jump to the contact once it is this far away, m.
 constexpr float kSlideFollowDistance = 1;
 
-bool IsTrack(const engine::Collision& c) { return c.gameObject && c.gameObject->CompareTag("Track"); }
+bool IsTrack(const engine::Collision& c) {
+    return c.gameObject && c.gameObject->CompareTag("Track");
+}
 }  // namespace
 
 void ChallengerCollisionController::Start() {
@@ -37,7 +38,8 @@ void ChallengerCollisionController::SetParticleColor() {
 }
 
 engine::Vector3 ChallengerCollisionController::ChallengerVelocity() const {
-    ReplayController* replay = SceneLoader::Instance(engine()).replayController;
+    engine::GameObject* events = engine().FindPath("RacingEventSystem");
+    ReplayController* replay = events ? events->GetComponent<ReplayController>() : nullptr;
     return replay ? replay->GetCurrentChallengerVelocity() : engine::Vector3{};
 }
 
@@ -75,7 +77,8 @@ void ChallengerCollisionController::OnCollisionStay(const engine::Collision& col
         slideCollision->contacts = {};
         // Made in the player's plane (x = 0), as the player's cart makes its own.
         const engine::Vector3 first = collision.contacts.front().point;
-        slideParticleTransform = engine::Handle<>(&MakeParticles(slideParticlesTemplate, {0, first.y, first.z}));
+        slideParticleTransform =
+            engine::Handle<>(&MakeParticles(slideParticlesTemplate, {0, first.y, first.z}));
         return;
     }
     const engine::Vector3 last = collision.contacts.back().point;
@@ -84,8 +87,10 @@ void ChallengerCollisionController::OnCollisionStay(const engine::Collision& col
         UpdateParticleLocation(last);
     }
     const float factor = std::min(ChallengerVelocity().Magnitude() * 3 / kFullSlideSpeed, 1.0f);
-    const float a = minSlideParticleSizeMin + factor * (minSlideParticleSizeMax - minSlideParticleSizeMin);
-    const float b = maxSlideParticleSizeMin + factor * (maxSlideParticleSizeMax - maxSlideParticleSizeMin);
+    const float a =
+        minSlideParticleSizeMin + factor * (minSlideParticleSizeMax - minSlideParticleSizeMin);
+    const float b =
+        maxSlideParticleSizeMin + factor * (maxSlideParticleSizeMax - maxSlideParticleSizeMin);
     const engine::Color color = particleColor;
     ForEachParticleSystemTagged(engine(), "SlideParticle", [&](engine::ParticleSystem& p) {
         p.startColor = color;
@@ -109,9 +114,11 @@ void ChallengerCollisionController::DisableSlideParticles() {
 }
 
 void ChallengerCollisionController::UpdateParticleLocation(engine::Vector3 position) {
-    ForEachParticleSystemTagged(engine(), "SlideParticle", [](engine::ParticleSystem& p) { p.Pause(); });
+    ForEachParticleSystemTagged(engine(), "SlideParticle",
+                                [](engine::ParticleSystem& p) { p.Pause(); });
     if (slideParticleTransform) slideParticleTransform->transform().SetPosition(position);
-    ForEachParticleSystemTagged(engine(), "SlideParticle", [](engine::ParticleSystem& p) { p.Play(); });
+    ForEachParticleSystemTagged(engine(), "SlideParticle",
+                                [](engine::ParticleSystem& p) { p.Play(); });
 }
 
 }  // namespace Controller

@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "cart/CartBot.h"
 #include "challenge/Networking.h"
+#include "content/scenes/SceneFlow.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "engine/Engine.h"
@@ -20,7 +21,7 @@
 // of one race without a challenger: the way a player's recorded race comes
 // about, for tests that need one.
 class BotRace {
-public:
+  public:
     explicit BotRace(const std::filesystem::path& dataFolder)
         : host_(app::GameHostSettings{.dataFolder = dataFolder, .echoLogToStderr = false}) {
         host_.Start();
@@ -46,7 +47,7 @@ public:
             .RequirePath("RacingCanvas/LoadingScreen/Background/StartRaceButton")
             .GetComponent<engine::Button>()
             ->Click();
-        Controller::ReplayController& replay = *loader().replayController;
+        Controller::ReplayController& replay = *content::SceneFlow::Of(engine()).replayController;
         for (double t = 0; t < maxSeconds; t += 0.5) {
             engine().Advance(0.5);
             if (!replay.IsRecording() && replay.GetReplay()) return replay.GetReplay();
@@ -54,6 +55,6 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     app::GameHost host_;
 };

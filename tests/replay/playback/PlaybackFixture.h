@@ -103,7 +103,6 @@ class PlaybackFixture : public ::testing::Test {
         gameManager = engine.Find("GAMEMANAGER")->GetComponent<Controller::GameManager>();
         replay = engine.Find("RacingEventSystem")->GetComponent<Controller::ReplayController>();
         replay->timerController = timer;
-        Controller::SceneLoader::Instance(engine).replayController = replay;
     }
     ~PlaybackFixture() override { std::filesystem::remove_all(folder); }
 
