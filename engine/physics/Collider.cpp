@@ -4,7 +4,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePose.h"
+#include "engine/physics/Shapes.h"
 #include "engine/physics/StaticObject.h"
+#include "engine/physics/WorldInternals.h"
 
 namespace engine {
 
@@ -52,19 +54,19 @@ Rigidbody* Collider::FindBody() const {
     return nullptr;
 }
 
-const std::shared_ptr<btCollisionShape>& Collider::Shape() {
+const physics::ColliderShape& Collider::Shape() {
     Vector3 scale = physics::LossyScale(transform());
     if (!shape_ || !(scale == shapeScale_)) {
         shape_ = MakeShape(scale);
         shapeScale_ = scale;
     }
-    return shape_;
+    return *shape_;
 }
 
 void Collider::Attach() {
     if (isAttached_) return;
     if (!world_) {
-        world_ = &engine().GetSubsystem<PhysicsWorld>();
+        world_ = &physics::WorldAccess::Of(engine().GetSubsystem<PhysicsWorld>());
         tag_ = world_->Register(*this);
     }
     body_ = FindBody();
@@ -72,8 +74,9 @@ void Collider::Attach() {
         body_->Attach(*this);
         placedVersion_ = transform().Version() - body_->transform().Version();
     } else {
-        static_ = std::make_unique<physics::StaticObject>(
-            world_->simulation(), tag_, Shape(), StaticPose(transform(), center_), isTrigger_);
+        static_ =
+            std::make_unique<physics::StaticObject>(world_->simulation(), tag_, Shape().bullet,
+                                                    StaticPose(transform(), center_), isTrigger_);
         world_->AddStatic(*this);
         placedVersion_ = transform().Version();
     }

@@ -6,16 +6,15 @@
 #include "engine/Component.h"
 #include "engine/math/Vector3.h"
 
-class btCollisionShape;
-
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 
 namespace physics {
+struct ColliderShape;
 class StaticObject;
-}
+class WorldInternals;
+}  // namespace physics
 
 // A collision shape on a scene object. Under a Rigidbody (on its object or
 // a child of it) it is part of that body's shape; otherwise it stands still
@@ -41,18 +40,18 @@ class Collider : public Component {
     Collider();
     // The shape in the object's frame, its sizes times `scale` (the object's
     // scale in the world).
-    virtual std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const = 0;
+    virtual std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const = 0;
     // Track meshes stay out of bodies (Bullet cannot move them).
     virtual bool canJoinBody() const { return true; }
     // After a change of size: rebuild the shape and put it back.
     void Reshape();
 
   private:
-    friend class PhysicsWorld;
     friend class Rigidbody;
+    friend class physics::WorldInternals;
 
     Rigidbody* FindBody() const;
-    const std::shared_ptr<btCollisionShape>& Shape();
+    const physics::ColliderShape& Shape();
     void Attach();
     void Detach();
     void Reattach();
@@ -60,14 +59,14 @@ class Collider : public Component {
     bool HasMoved(uint64_t bodyVersion) const;
     void FollowStaticMove();
 
-    PhysicsWorld* world_ = nullptr;
+    physics::WorldInternals* world_ = nullptr;
     uint32_t tag_ = 0;
     bool isTrigger_ = false;
     bool isAttached_ = false;
     Vector3 center_;
     Rigidbody* body_ = nullptr;
     std::unique_ptr<physics::StaticObject> static_;
-    std::shared_ptr<btCollisionShape> shape_;
+    std::shared_ptr<const physics::ColliderShape> shape_;
     Vector3 shapeScale_;
     uint64_t placedVersion_ = 0;
 };

@@ -12,6 +12,10 @@ using physics::ToBullet;
 
 namespace {
 float Largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+std::shared_ptr<const physics::ColliderShape> Hold(std::shared_ptr<btCollisionShape> shape) {
+    return std::make_shared<const physics::ColliderShape>(physics::ColliderShape{std::move(shape)});
+}
 }  // namespace
 
 void BoxCollider::SetSize(Vector3 size) {
@@ -19,8 +23,8 @@ void BoxCollider::SetSize(Vector3 size) {
     Reshape();
 }
 
-std::shared_ptr<btCollisionShape> BoxCollider::MakeShape(Vector3 scale) const {
-    return physics::MakeBox(ToBullet(Vector3::Scale(size_, scale) * 0.5f));
+std::shared_ptr<const physics::ColliderShape> BoxCollider::MakeShape(Vector3 scale) const {
+    return Hold(physics::MakeBox(ToBullet(Vector3::Scale(size_, scale) * 0.5f)));
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -28,8 +32,9 @@ void SphereCollider::SetRadius(float radius) {
     Reshape();
 }
 
-std::shared_ptr<btCollisionShape> SphereCollider::MakeShape(Vector3 scale) const {
-    return physics::MakeSphere(radius_ * std::max(Largest(scale.x, scale.y), std::fabs(scale.z)));
+std::shared_ptr<const physics::ColliderShape> SphereCollider::MakeShape(Vector3 scale) const {
+    return Hold(
+        physics::MakeSphere(radius_ * std::max(Largest(scale.x, scale.y), std::fabs(scale.z))));
 }
 
 void CapsuleCollider::SetSize(float radius, float height, CapsuleDirection direction) {
@@ -39,33 +44,33 @@ void CapsuleCollider::SetSize(float radius, float height, CapsuleDirection direc
     Reshape();
 }
 
-std::shared_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vector3 scale) const {
+std::shared_ptr<const physics::ColliderShape> CapsuleCollider::MakeShape(Vector3 scale) const {
     switch (direction_) {
         case CapsuleDirection::X:
-            return physics::MakeCapsule(radius_ * Largest(scale.y, scale.z),
-                                        height_ * std::fabs(scale.x), physics::Axis::X);
+            return Hold(physics::MakeCapsule(radius_ * Largest(scale.y, scale.z),
+                                             height_ * std::fabs(scale.x), physics::Axis::X));
         case CapsuleDirection::Y:
-            return physics::MakeCapsule(radius_ * Largest(scale.x, scale.z),
-                                        height_ * std::fabs(scale.y), physics::Axis::Y);
+            return Hold(physics::MakeCapsule(radius_ * Largest(scale.x, scale.z),
+                                             height_ * std::fabs(scale.y), physics::Axis::Y));
         case CapsuleDirection::Z:
-            return physics::MakeCapsule(radius_ * Largest(scale.x, scale.y),
-                                        height_ * std::fabs(scale.z), physics::Axis::Z);
+            return Hold(physics::MakeCapsule(radius_ * Largest(scale.x, scale.y),
+                                             height_ * std::fabs(scale.z), physics::Axis::Z));
     }
     return nullptr;
 }
 
-std::shared_ptr<btCollisionShape> ConvexMeshCollider::MakeShape(Vector3 scale) const {
+std::shared_ptr<const physics::ColliderShape> ConvexMeshCollider::MakeShape(Vector3 scale) const {
     std::vector<btVector3> points;
     points.reserve(vertices_.size());
     for (Vector3 v : vertices_) points.push_back(ToBullet(v));
-    return physics::MakeConvexHull(points, ToBullet(scale));
+    return Hold(physics::MakeConvexHull(points, ToBullet(scale)));
 }
 
-std::shared_ptr<btCollisionShape> TrackMeshCollider::MakeShape(Vector3 scale) const {
+std::shared_ptr<const physics::ColliderShape> TrackMeshCollider::MakeShape(Vector3 scale) const {
     std::vector<btVector3> points;
     points.reserve(vertices_.size());
     for (Vector3 v : vertices_) points.push_back(ToBullet(v));
-    return physics::MakeTrackMesh(points, indices_, ToBullet(scale));
+    return Hold(physics::MakeTrackMesh(points, indices_, ToBullet(scale)));
 }
 
 }  // namespace engine

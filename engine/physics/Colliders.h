@@ -13,7 +13,7 @@ class BoxCollider final : public Collider {
     void SetSize(Vector3 size);
 
   protected:
-    std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+    std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const override;
 
   private:
     Vector3 size_;
@@ -26,7 +26,7 @@ class SphereCollider final : public Collider {
     void SetRadius(float radius);
 
   protected:
-    std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+    std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const override;
 
   private:
     float radius_;
@@ -45,7 +45,7 @@ class CapsuleCollider final : public Collider {
     void SetSize(float radius, float height, CapsuleDirection direction);
 
   protected:
-    std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+    std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const override;
 
   private:
     float radius_, height_;
@@ -59,7 +59,7 @@ class ConvexMeshCollider final : public Collider {
     const std::vector<Vector3>& vertices() const { return vertices_; }
 
   protected:
-    std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+    std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const override;
 
   private:
     std::vector<Vector3> vertices_;
@@ -74,7 +74,7 @@ class TrackMeshCollider final : public Collider {
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
   protected:
-    std::shared_ptr<btCollisionShape> MakeShape(Vector3 scale) const override;
+    std::shared_ptr<const physics::ColliderShape> MakeShape(Vector3 scale) const override;
     bool canJoinBody() const override { return false; }
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Simulation.h"
+#include "engine/physics/WorldInternals.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ using physics::ContactPhase;
 using physics::ContactReport;
 using physics::ToBullet;
 using physics::ToEngine;
+using physics::WorldInternals;
 
 namespace {
 // The objects told about one side of a contact: the collider's object and,
@@ -35,7 +37,7 @@ Receivers ReceiversOf(const Collider& collider) {
 // about `self`'s side of the contact. Stops, and says so by returning false,
 // as soon as a call has destroyed either collider of the contact.
 template <class Tell>
-bool TellComponents(const PhysicsWorld& world, const ContactReport& report, const Collider& self,
+bool TellComponents(const WorldInternals& world, const ContactReport& report, const Collider& self,
                     Tell tell) {
     Receivers receivers = ReceiversOf(self);
     for (int r = 0; r < receivers.count; ++r) {
@@ -51,22 +53,29 @@ bool TellComponents(const PhysicsWorld& world, const ContactReport& report, cons
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/)
-    : simulation_(std::make_unique<physics::Simulation>()) {}
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : internals_(std::make_unique<WorldInternals>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vector3 PhysicsWorld::gravity() const { return ToEngine(simulation_->gravity()); }
+Vector3 PhysicsWorld::gravity() const { return ToEngine(internals_->simulation().gravity()); }
 
-void PhysicsWorld::SetGravity(Vector3 gravity) { simulation_->SetGravity(ToBullet(gravity)); }
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    internals_->simulation().SetGravity(ToBullet(gravity));
+}
 
-void PhysicsWorld::PhysicsStep(float dt) {
+void PhysicsWorld::PhysicsStep(float dt) { internals_->Step(dt); }
+
+void PhysicsWorld::AfterPhysicsStep() { internals_->DeliverReports(); }
+
+namespace physics {
+
+void WorldInternals::Step(float dt) {
     ApplySceneMoves();
-    simulation_->Step(dt);
+    simulation_.Step(dt);
     WriteBackPoses();
 }
 
-void PhysicsWorld::ApplySceneMoves() {
+void WorldInternals::ApplySceneMoves() {
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->ApplySceneMove();
     rehome_.clear();
     for (Collider* c : statics_) {
@@ -75,15 +84,15 @@ void PhysicsWorld::ApplySceneMoves() {
     for (Collider* c : rehome_) c->FollowStaticMove();
 }
 
-void PhysicsWorld::WriteBackPoses() {
+void WorldInternals::WriteBackPoses() {
     for (Rigidbody* body : bodies_) body->WriteBackPose();
 }
 
-void PhysicsWorld::AfterPhysicsStep() {
-    for (const ContactReport& report : simulation_->contacts().reports()) Deliver(report);
+void WorldInternals::DeliverReports() {
+    for (const ContactReport& report : simulation_.contacts().reports()) Deliver(report);
 }
 
-void PhysicsWorld::Deliver(const ContactReport& report) {
+void WorldInternals::Deliver(const ContactReport& report) {
     Collider* a = FindCollider(report.a);
     Collider* b = FindCollider(report.b);
     if (!a || !b) return;
@@ -104,14 +113,14 @@ void PhysicsWorld::Deliver(const ContactReport& report) {
     if (tell(*a, *b)) tell(*b, *a);
 }
 
-void PhysicsWorld::DeliverCollision(const ContactReport& report, bool toA) {
+void WorldInternals::DeliverCollision(const ContactReport& report, bool toA) {
     Collider& self = *FindCollider(toA ? report.a : report.b);
     Collider& other = *FindCollider(toA ? report.b : report.a);
     float sign = toA ? 1.0f : -1.0f;
     contacts_.clear();
-    const auto& points = simulation_->contacts().points();
+    const auto& points = simulation_.contacts().points();
     for (uint32_t i = 0; i < report.pointCount; ++i) {
-        const physics::ContactPointInfo& p = points[report.firstPoint + i];
+        const ContactPointInfo& p = points[report.firstPoint + i];
         contacts_.push_back(
             {ToEngine(p.point), ToEngine(p.normal * sign), p.separation, p.impulse});
     }
@@ -140,32 +149,33 @@ void PhysicsWorld::DeliverCollision(const ContactReport& report, bool toA) {
     });
 }
 
-uint32_t PhysicsWorld::Register(Collider& collider) {
+uint32_t WorldInternals::Register(Collider& collider) {
     uint32_t tag = nextTag_++;
     colliders_.emplace(tag, &collider);
     return tag;
 }
 
-void PhysicsWorld::Unregister(Collider& collider) { colliders_.erase(collider.tag_); }
+void WorldInternals::Unregister(Collider& collider) { colliders_.erase(collider.tag_); }
 
-Collider* PhysicsWorld::FindCollider(uint32_t tag) const {
+Collider* WorldInternals::FindCollider(uint32_t tag) const {
     auto it = colliders_.find(tag);
     return it == colliders_.end() ? nullptr : it->second;
 }
 
-Collider* PhysicsWorld::FindCollider(const btCollisionObject* object, int childIndex) const {
-    const physics::ObjectRecord* record = simulation_->RecordOf(object);
+Collider* WorldInternals::FindCollider(const btCollisionObject* object, int childIndex) const {
+    const ObjectRecord* record = simulation_.RecordOf(object);
     return record ? FindCollider(record->TagOf(childIndex)) : nullptr;
 }
 
-void PhysicsWorld::Add(Rigidbody& body) {
+void WorldInternals::Add(Rigidbody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
 }
 
-void PhysicsWorld::Remove(Rigidbody& body) { std::erase(bodies_, &body); }
+void WorldInternals::Remove(Rigidbody& body) { std::erase(bodies_, &body); }
 
-void PhysicsWorld::AddStatic(Collider& collider) { statics_.push_back(&collider); }
+void WorldInternals::AddStatic(Collider& collider) { statics_.push_back(&collider); }
 
-void PhysicsWorld::RemoveStatic(Collider& collider) { std::erase(statics_, &collider); }
+void WorldInternals::RemoveStatic(Collider& collider) { std::erase(statics_, &collider); }
 
+}  // namespace physics
 }  // namespace engine

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Collision.h"
-
-class btCollisionObject;
 
 namespace engine {
 
-class Collider;
-class Rigidbody;
-
 namespace physics {
-class Simulation;
-struct ContactReport;
+class WorldInternals;
+struct WorldAccess;
 }  // namespace physics
 
 // The physics world of one engine: reached with
@@ -48,30 +39,12 @@ class PhysicsWorld final : public Subsystem {
     void PhysicsStep(float dt) override;
     void AfterPhysicsStep() override;
 
-    // For the components of engine/physics.
-    physics::Simulation& simulation() { return *simulation_; }
-    uint32_t Register(Collider& collider);
-    void Unregister(Collider& collider);
-    Collider* FindCollider(uint32_t tag) const;
-    Collider* FindCollider(const btCollisionObject* object, int childIndex) const;
-    void Add(Rigidbody& body);
-    void Remove(Rigidbody& body);
-    void AddStatic(Collider& collider);
-    void RemoveStatic(Collider& collider);
-
   private:
-    void ApplySceneMoves();
-    void WriteBackPoses();
-    void Deliver(const physics::ContactReport& report);
-    void DeliverCollision(const physics::ContactReport& report, bool toA);
+    // The components of engine/physics reach the simulation and register
+    // themselves through it (WorldInternals.h).
+    friend struct physics::WorldAccess;
 
-    std::unique_ptr<physics::Simulation> simulation_;
-    std::unordered_map<uint32_t, Collider*> colliders_;
-    uint32_t nextTag_ = 1;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> statics_;
-    std::vector<Collider*> rehome_;       // step scratch
-    std::vector<ContactPoint> contacts_;  // step scratch
+    std::unique_ptr<physics::WorldInternals> internals_;
 };
 
 }  // namespace engine

@@ -7,8 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ScenePose.h"
+#include "engine/physics/Shapes.h"
 #include "engine/physics/Wheel.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/WorldInternals.h"
 
 namespace engine {
 
@@ -30,7 +32,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    world_ = &engine().GetSubsystem<PhysicsWorld>();
+    world_ = &physics::WorldAccess::Of(engine().GetSubsystem<PhysicsWorld>());
     if (!body_) {
         CreateBody();
     } else {
@@ -81,7 +83,7 @@ void Rigidbody::Attach(Collider& collider) {
     btTransform local = WorldPose(transform()).inverse() * WorldPose(collider.transform()) *
                         btTransform(btQuaternion::getIdentity(),
                                     ToBullet(Vector3::Scale(collider.center(), scale)));
-    body_->SetShape(collider.tag_, collider.Shape(), local, collider.isTrigger());
+    body_->SetShape(collider.tag_, collider.Shape().bullet, local, collider.isTrigger());
     colliders_.push_back(&collider);
 }
 

@@ -13,12 +13,12 @@
 namespace engine {
 
 class Collider;
-class PhysicsWorld;
 class WheelCollider;
 
 namespace physics {
 class Body;
-}
+class WorldInternals;
+}  // namespace physics
 
 // Movement locks, per world axis.
 enum class RigidbodyConstraints : uint8_t {
@@ -121,8 +121,8 @@ class Rigidbody final : public Component {
 
   private:
     friend class Collider;
-    friend class PhysicsWorld;
     friend class WheelCollider;
+    friend class physics::WorldInternals;
 
     // Simulated now: enabled, and its body is in the world.
     bool isLive() const;
@@ -140,7 +140,7 @@ class Rigidbody final : public Component {
     std::optional<Vector3> centerOfMass_;
     Quaternion inertiaTensorRotation_;
     std::unique_ptr<physics::Body> body_;
-    PhysicsWorld* world_ = nullptr;
+    physics::WorldInternals* world_ = nullptr;
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     uint64_t writtenVersion_ = 0;

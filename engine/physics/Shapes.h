@@ -14,6 +14,12 @@ namespace engine::physics {
 
 enum class Axis { X, Y, Z };
 
+// A collider's shape as it hands it to its body or its standing object.
+// Colliders.h names it only, so Bullet's shape never leaves engine/physics.
+struct ColliderShape {
+    std::shared_ptr<btCollisionShape> bullet;
+};
+
 std::shared_ptr<btCollisionShape> MakeBox(const btVector3& halfExtents);
 std::shared_ptr<btCollisionShape> MakeSphere(float radius);
 // `height` is the full length, caps included (it never drops below 2 × radius).

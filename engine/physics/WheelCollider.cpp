@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ScenePose.h"
 #include "engine/physics/Wheel.h"
+#include "engine/physics/WorldInternals.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ WheelCollider::WheelCollider(WheelColliderSettings settings)
 WheelCollider::~WheelCollider() { Detach(); }
 
 void WheelCollider::OnEnable() {
-    world_ = &engine().GetSubsystem<PhysicsWorld>();
+    world_ = &physics::WorldAccess::Of(engine().GetSubsystem<PhysicsWorld>());
     Attach();
 }
 

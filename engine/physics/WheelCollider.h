@@ -12,12 +12,12 @@
 namespace engine {
 
 class Collider;
-class PhysicsWorld;
 class Rigidbody;
 
 namespace physics {
 class Wheel;
-}
+class WorldInternals;
+}  // namespace physics
 
 // Where the wheel's ray met the ground in the last step.
 struct WheelHit {
@@ -69,7 +69,6 @@ class WheelCollider final : public Component {
     Rigidbody* attachedRigidbody() const { return body_; }
 
   private:
-    friend class PhysicsWorld;
     friend class Rigidbody;
 
     Rigidbody* FindBody() const;
@@ -81,7 +80,7 @@ class WheelCollider final : public Component {
     std::unique_ptr<physics::Wheel> wheel_;
     Vector3 center_;
     Rigidbody* body_ = nullptr;
-    PhysicsWorld* world_ = nullptr;
+    physics::WorldInternals* world_ = nullptr;
     uint64_t placedVersion_ = 0;
 };
 
