@@ -48,4 +48,20 @@ TEST(WindowGame, ShowsTheMainMenuUnderXvfb) {
     EXPECT_GT(differing, static_cast<size_t>(w * h / 100));
 }
 
+// The window hands the game's own clips to the audio output: with a device
+// (OpenAL's null one) the menu music plays and no clip is left without sound.
+TEST(WindowGame, PlaysTheGamesOwnSoundsOnADevice) {
+    test_support::TempFolder folder("sound");
+    const fs::path& dir = folder.path();
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ") +
+                          GRAVCART_PATH + " --data-dir " + (dir / "data").string() +
+                          " --size 320x180 --frames 60 > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+    std::ifstream log(dir / "data" / "gravcart.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(text.find("sound device could be opened"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no sound for the clip"), std::string::npos) << text;
+}
+
 }  // namespace
