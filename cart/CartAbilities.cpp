@@ -16,12 +16,6 @@ namespace {
 constexpr float kSmallFuel = 125;
 constexpr float kLargeFuel = 250;
 
-engine::Routine StartActiveLoopSoon(SFXController& sound) {
-    // The start sound plays first; the loop takes over when it has faded.
-    co_await engine::WaitSeconds{0.45};
-    sound.StartBoostActiveLoop();
-}
-
 // The visible parts of the afterburner: the children of the object the race
 // set-up tagged.
 template <class Visit>
@@ -60,17 +54,25 @@ void CartController::DeactivateBoosts() {
 }
 
 void CartController::EnableBoost() {
-    SFXController& sound = sfx();
-    sound.PlayBoostStartEffect();
-    StartRoutine(StartActiveLoopSoon(sound));
+    if (!IsRaceOver()) {
+        sfx().PlayBoostStartEffect();
+        StartRoutine(StartBoostLoopSoon());
+    }
     LightFlames(engine(), true);
     boostsAreEnabled = true;
+}
+
+engine::Routine CartController::StartBoostLoopSoon() {
+    // The start sound plays first; the loop takes over when it has faded,
+    // unless the boost or the race is over by then.
+    co_await engine::WaitSeconds{0.45};
+    if (boostsAreEnabled && !IsRaceOver()) sfx().StartBoostActiveLoop();
 }
 
 void CartController::DisableBoost() {
     SFXController& sound = sfx();
     sound.PlayBoostOffEffect();
-    sound.StartBoostIdleLoop();
+    if (!IsRaceOver()) sound.StartBoostIdleLoop();
     LightFlames(engine(), false);
     boostsAreEnabled = false;
 }

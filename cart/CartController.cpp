@@ -145,6 +145,9 @@ bool CartController::IsTiming() const { return timerController && timerControlle
 bool CartController::IsAwaitingStart() const {
     return raceController && raceController->isAwaitingStart;
 }
+bool CartController::IsRaceOver() const {
+    return !IsAwaitingStart() && !IsCountingDown() && !IsTiming();
+}
 
 void CartController::StartFinishRace() {
     if (raceController) StartRoutine(raceController->FinishRace());

@@ -181,6 +181,11 @@ class CartController : public engine::Component {
     bool IsCountingDown() const;
     bool IsTiming() const;
     bool IsAwaitingStart() const;
+    // The player's race has ended (after "GO", the clock stopped): the
+    // race's sound loops stay off from then on.
+    bool IsRaceOver() const;
+    // The boost's loop takes over from its start sound.
+    engine::Routine StartBoostLoopSoon();
     void StartFinishRace();
     SFXController& sfx();
 

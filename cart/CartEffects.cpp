@@ -57,7 +57,11 @@ void CartController::UpdateTireParticles() {
     front ? EnableFrontTireParticles() : DisableFrontTireParticles();
     back ? EnableBackTireParticles() : DisableBackTireParticles();
     SFXController& sound = sfx();
-    front || back ? sound.StartTireParticleLoop() : sound.StopTireParticleLoop();
+    if (front || back) {
+        if (!IsRaceOver()) sound.StartTireParticleLoop();
+    } else {
+        sound.StopTireParticleLoop();
+    }
 }
 
 void CartController::EnableFrontTireParticles() {
@@ -94,7 +98,7 @@ void CartController::CalculateEngineSound() {
 
 void CartController::UpdateTireSounds() {
     SFXController& sound = sfx();
-    if (!sound.tireLoop->isPlaying()) sound.StartTireLoop();
+    if (!sound.tireLoop->isPlaying() && !IsRaceOver()) sound.StartTireLoop();
     sound.tireLoop->volume = CartRules::TireLoopVolume(GetCurrentSpeed(), settings_.maxSpeed,
                                                        GetAmountOfWheelsTouching());
 }

@@ -80,7 +80,7 @@ void CartController::Scrape(const engine::Collision& collision) {
         const engine::Vector3 last = collision.contacts.back().point;
         if (engine::Vector3::Distance(last, slideParticles_->transform().position()) > 1) {
             UpdateParticleLocation(last);
-            sound.StartSlidingLoop();
+            if (!IsRaceOver()) sound.StartSlidingLoop();
         }
         const float t = std::min(GetCurrentSpeed() / 75, 1.0f);
         sound.slidingLoop->volume = t;

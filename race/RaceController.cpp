@@ -176,6 +176,7 @@ void RaceController::StopRacingSoundLoops() {
     sfx.StopSpeedingFastLoop();
     sfx.StopSpeedingLoop();
     sfx.StopTireParticleLoop();
+    sfx.StopSlidingLoop();
 }
 
 std::shared_ptr<Track> RaceController::GetCurrentTrack() const {

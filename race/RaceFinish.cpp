@@ -146,6 +146,9 @@ engine::Routine RaceController::FinishRace() {
     CartController& cart = PlayerCart();
     cart.DisableBoost();
     timerController->SetIsTiming(false);
+    // The player's race is over: its engine, tires and boost fall silent,
+    // whatever the result panel shows next.
+    StopRacingSoundLoops();
     replayController->StartRoutine(replayController->EndRecording());
     cart.StartRoutine(cart.SlowCar());
     StartRoutine(DetermineRaceResult());

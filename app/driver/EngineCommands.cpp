@@ -3,6 +3,7 @@
 #include "app/driver/Driver.h"
 #include "core/SceneLoader.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Widgets.h"
 
 namespace app {
@@ -18,6 +19,26 @@ engine::GameObject& ObjectAt(Driver& d, const std::string& path) {
 }
 
 nlohmann::json Vec(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+
+// An object's names from its root down, "/" between them.
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name();
+    for (const engine::GameObject* o = object.parent(); o; o = o->parent()) {
+        path = o->name() + "/" + path;
+    }
+    return path;
+}
+
+// The paths of the audio sources playing now, in order.
+nlohmann::json PlayingSounds(engine::Engine& e) {
+    std::vector<std::string> playing;
+    e.ForEachObject([&](engine::GameObject& o) {
+        auto* source = o.GetComponent<engine::AudioSource>();
+        if (source && source->isPlaying()) playing.push_back(PathOf(o));
+    });
+    std::sort(playing.begin(), playing.end());
+    return playing;
+}
 
 nlohmann::json Describe(engine::GameObject* object) {
     if (!object) return {{"exists", false}};
@@ -111,6 +132,10 @@ void AddEngineCommands(Driver& d) {
         input->SetText(text);
         input->onEndEdit.Invoke(input->text);
         return nlohmann::json{{"text", input->text}};
+    });
+    d.Add("sounds", [&d](const CommandArgs& a) {
+        a.ExpectCount(0, "sounds");
+        return nlohmann::json{{"playing", PlayingSounds(d.engine())}};
     });
     d.Add("log", [](const CommandArgs& a) {
         a.ExpectCount(1, "log N");

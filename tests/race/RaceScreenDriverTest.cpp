@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/app/DriverProcess.h"
 
@@ -60,6 +61,42 @@ TEST_F(RaceScreen, TheClockShowsTheWholeSecondsAndHundredthsOfTheRaceTime) {
         }
         EXPECT_NEAR(Elapsed(), m.raceTime, 1e-4);
         EXPECT_EQ(Clock(), m.clock) << m.raceTime << " s";
+    }
+}
+
+// The race's loops, as the sound service names its sources.
+std::vector<std::string> RaceLoopsPlaying(const nlohmann::json& sounds) {
+    std::vector<std::string> loops;
+    for (const std::string path : sounds["playing"]) {
+        if (path.find("/Racing/") != std::string::npos && path.find("Loop") != std::string::npos) {
+            loops.push_back(path.substr(path.rfind('/') + 1));
+        }
+    }
+    return loops;
+}
+
+TEST_F(RaceScreen, TheRaceLoopsStopWhenThePlayersRaceEnds) {
+    struct Ending {
+        const char* how;
+        std::vector<std::string> commands;
+    } endings[] = {
+        {"over the finish line", {"bot on", "advance 60", "bot off"}},
+        {"at the time limit", {"advance 181"}},
+    };
+    for (const Ending& ending : endings) {
+        StartRace();
+        driver.Ok("key down X");
+        driver.Ok("advance 2");
+        driver.Ok("key up X");
+        const std::vector<std::string> racing = RaceLoopsPlaying(driver.Ok("sounds"));
+        EXPECT_NE(std::find(racing.begin(), racing.end(), "EngineActiveLoop"), racing.end());
+        EXPECT_NE(std::find(racing.begin(), racing.end(), "TireLoop"), racing.end());
+
+        for (const std::string& command : ending.commands) driver.Ok(command);
+        ASSERT_FALSE(Race()["condition"].is_null()) << ending.how;
+        EXPECT_TRUE(driver.Ok("find RacingCanvas/RaceOverUI/ResultUI")["active"]);
+        EXPECT_EQ(RaceLoopsPlaying(driver.Ok("sounds")), std::vector<std::string>{})
+            << "on the result panel after a race ended " << ending.how;
     }
 }
 
