@@ -21,12 +21,14 @@ struct CartSettings {
     float maxAngularVelocity = 6;  // rad/s, the body's spin limit; > 0
 
     // From the levels.
-    float maxDurability = 0;     // durability points, the body's `Durability`; > 0
-    float maxSpeed = 0;          // display speed without afterburner, the engine's `MaxSpeed`; > 0
-    float maxMotorTorque = 0;    // N, the drive force on full grip, the engine's `MaxTorque`; >= 0
-    float maxJumpForce = 0;      // m/s added upward by a jump, the tire's `JumpForce`; >= 0
-    float startingFuel = 0;      // fuel units at the start, 0 to `maxFuelLevel`, the afterburner's
-    float maxSpeedIncrease = 0;  // display speed added to `maxSpeed` while the boost fires; >= 0
+    float maxDurability = 0;   // durability points, the body's `Durability`; > 0
+    float maxSpeed = 0;        // display speed without afterburner, the engine's `MaxSpeed`; > 0
+    float maxMotorTorque = 0;  // N, the drive force on full grip, the engine's `MaxTorque`; >= 0
+    float maxJumpForce = 0;    // m/s added upward by a jump, the tire's `JumpForce`; >= 0
+    float startingFuel = 0;    // fuel units, the afterburner's `StartingFuel`; 0 to `maxFuelLevel`
+    // Display speed added to `maxSpeed` while the boost fires, the
+    // afterburner's `MaxSpeedIncrease`; >= 0.
+    float maxSpeedIncrease = 0;
 
     // The settings of a cart built with these four levels.
     static CartSettings ForLevels(const BodyLevel& body, const EngineLevel& engine,
