@@ -6,6 +6,7 @@
 #include "challenge/ChallengeData.h"
 #include "challenge/SaveChallengeForm.h"
 #include "core/GameManager.h"
+#include "core/NameText.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "replay/ReplayFormatError.h"
@@ -21,6 +22,20 @@ ChallengeData NoChallenge() {
     ChallengeData none;
     none.challengeId = kFailedLoadingChallenge;
     return none;
+}
+
+// A challenge the race can run: none, with a warning, when its cart cannot
+// be built; its driver's name as the game shows it.
+PlayerChallengeRef Admit(PlayerChallengeRef challenge) {
+    if (!challenge) return nullptr;
+    const Replay* replay = challenge->replay ? &*challenge->replay : nullptr;
+    if (!replay || !replay->configuration || !replay->configuration->HasLevelsInRange()) {
+        engine::Log::Warning("Challenge #" + CleanName(challenge->challengeId) +
+                             " has a cart level outside 0 to 8; no challenge loaded.");
+        return nullptr;
+    }
+    challenge->playerUsername = CleanName(challenge->playerUsername);
+    return challenge;
 }
 }  // namespace
 
@@ -46,7 +61,7 @@ void Networking::ResetNetworking() {
 void Networking::ResetIsLoaded() { isLoaded = false; }
 
 void Networking::SetChallenge(PlayerChallengeRef playerChallenge) {
-    CurrentChallenge = std::move(playerChallenge);
+    CurrentChallenge = Admit(std::move(playerChallenge));
     isLoaded = true;
 }
 
@@ -122,7 +137,7 @@ void Networking::LoadChallengeData(const ChallengeData& holder) {
         engine::Log::Error("One or more fields read from the database was null on return");
         return;
     }
-    CurrentChallenge = std::move(challenge);
+    CurrentChallenge = Admit(std::move(challenge));
     isLoaded = true;
 }
 

@@ -51,7 +51,9 @@ class Networking : public Singleton<Networking> {
     void ResetNetworking();
     // Clears isLoaded only; the challenge stays.
     void ResetIsLoaded();
-    // A challenge that did not come from the server (a boss's): loaded at once.
+    // A challenge that did not come from the server (a boss's): loaded at
+    // once. Like a download, one whose cart levels lie outside 0 to 8 is
+    // refused with a warning, and the driver's name is cleaned (CleanName).
     void SetChallenge(PlayerChallengeRef playerChallenge);
     PlayerChallengeRef GetChallenge() const { return CurrentChallenge; }
     bool GetIsLoaded() const { return isLoaded; }
@@ -63,8 +65,10 @@ class Networking : public Singleton<Networking> {
     // request included) leaves it as it was.
     engine::Routine CheckServerStatus();
     // Clears the challenge and isLoaded and starts a download; isLoaded
-    // turns true when it ends with a challenge or with none, and stays false
-    // when the answer is malformed. Loads are never cancelled: of two in
+    // turns true when it ends with a challenge or with none (a challenge
+    // with a cart level outside 0 to 8 is refused, with a warning), and
+    // stays false when the answer is malformed. The driver's name is kept
+    // as CleanName makes it. Loads are never cancelled: of two in
     // flight, the last to finish wins.
     void CallLoadChallenge(std::string trackId, std::string vpGroup);
     // Announced when an upload ends, whatever its result, never on the frame

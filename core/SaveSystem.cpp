@@ -4,6 +4,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/PlayerXml.h"
+#include "core/ProfileRepair.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 
@@ -33,8 +34,26 @@ std::filesystem::path KeepAside(const std::filesystem::path& path) {
 
 PlayerRef CreateAndSavePlayer() {
     auto player = std::make_shared<Player>();
-    SaveSystem::SavePlayerData(*player);
+    SaveSystem::TrySavePlayerData(*player);
     return player;
+}
+
+// The profile's bytes. A path that is no regular file (a folder, a device, a
+// link to one) or is far too large holds no profile.
+std::string ReadProfileText(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw Xml::ReadError("it is not a regular file");
+    }
+    if (std::filesystem::file_size(path, error) > SaveSystem::kMaxProfileBytes) {
+        throw Xml::ReadError("it is larger than " + std::to_string(SaveSystem::kMaxProfileBytes) +
+                             " bytes");
+    }
+    try {
+        return ReadWholeFile(path);
+    } catch (const std::system_error& readFailure) {
+        throw Xml::ReadError(readFailure.what());
+    }
 }
 }  // namespace
 
@@ -47,16 +66,26 @@ void SaveSystem::SavePlayerData(const Player& player) {
     engine::Log::Info("Player data saved");
 }
 
+bool SaveSystem::TrySavePlayerData(const Player& player) {
+    try {
+        SavePlayerData(player);
+        return true;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("Player data could not be saved: ") + error.what());
+        return false;
+    }
+}
+
 PlayerRef SaveSystem::LoadPlayerData() {
     std::filesystem::path path = PlayerDataPath();
-    if (!std::filesystem::exists(path)) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
         engine::Log::Info("No previous save file was found but a new player was created");
         return CreateAndSavePlayer();
     }
+    PlayerRef player;
     try {
-        auto player = std::make_shared<Player>(Xml::ReadPlayer(ReadWholeFile(path)));
-        engine::Log::Info("Player Data Loaded");
-        return player;
+        player = std::make_shared<Player>(Xml::ReadPlayer(ReadProfileText(path)));
     } catch (const Xml::ReadError& error) {
         std::filesystem::path aside = KeepAside(path);
         engine::Log::Error("Player data could not be read (" + std::string(error.what()) +
@@ -64,6 +93,11 @@ PlayerRef SaveSystem::LoadPlayerData() {
                            " and created a new player");
         return CreateAndSavePlayer();
     }
+    engine::Log::Info("Player Data Loaded");
+    std::vector<std::string> repairs = RepairProfileValues(*player);
+    for (const std::string& repair : repairs) engine::Log::Warning("Player data: " + repair);
+    if (!repairs.empty()) TrySavePlayerData(*player);
+    return player;
 }
 
 }  // namespace Controller

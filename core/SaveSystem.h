@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,13 +22,20 @@ class SaveSystem {
     // profile, so a crash mid-save leaves the old profile or the new one,
     // never half of one. Logs "Player data saved".
     static void SavePlayerData(const Player& player);
+    // SavePlayerData for the game's flows: a failed save is logged as an
+    // error and answered false instead of thrown.
+    static bool TrySavePlayerData(const Player& player);
 
     // The saved profile, or a new one that is saved at once (first start).
     // A profile that exists but cannot be read (truncated, garbage, edited
-    // into nonsense) is renamed aside as
-    // "PlayerData.corrupt-YYYYMMDD-HHMMSS.xml", logged as an error, and a new
-    // profile replaces it, so one bad file never stops the game from starting.
+    // into nonsense, not a regular file, larger than kMaxProfileBytes) is
+    // renamed aside as "PlayerData.corrupt-YYYYMMDD-HHMMSS.xml", logged as an
+    // error, and a new profile replaces it, so one bad file never stops the
+    // game from starting. Values no rule can use are reset
+    // (RepairProfileValues), each logged as a warning, and saved at once.
     static PlayerRef LoadPlayerData();
+    // Far above any real profile (a few KB), far below what could hurt.
+    static constexpr std::uintmax_t kMaxProfileBytes = 4 << 20;
 
     // <data folder>/PlayerData.xml
     static std::filesystem::path PlayerDataPath();

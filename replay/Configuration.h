@@ -6,11 +6,14 @@
 
 namespace Controller {
 
+// The catalogue has nine levels of each part kind: indices 0 to 8.
+inline constexpr int kHighestLevelIndex = 8;
+
 // One cart build: four level indices into the catalogue lists (0 is the first
-// level; not checked here, whoever indexes the catalogue does) and three
-// material identifiers. Shared by reference: the profile's own configuration
-// and the one a recorded replay points at are the same object. It lives with
-// the replay records, which carry one, below the profile that owns one.
+// level; whoever indexes the catalogue checks them) and three material
+// identifiers. Shared by reference: the profile's own configuration and the
+// one a recorded replay points at are the same object. It lives with the
+// replay records, which carry one, below the profile that owns one.
 struct Configuration {
     int BodyLevel = 0;
     int EngineLevel = 0;
@@ -31,6 +34,14 @@ struct Configuration {
           MainBodyMaterialId(std::move(mainBodyMaterialId)),
           SecondaryBodyMaterialId(std::move(secondaryBodyMaterialId)),
           RimMaterialId(std::move(rimMaterialId)) {}
+
+    // Every level index lies in 0 to kHighestLevelIndex, so a cart can be built.
+    bool HasLevelsInRange() const {
+        for (int level : {BodyLevel, EngineLevel, TireLevel, AfterBurnerLevel}) {
+            if (level < 0 || level > kHighestLevelIndex) return false;
+        }
+        return true;
+    }
 
     bool operator==(const Configuration&) const = default;
 };

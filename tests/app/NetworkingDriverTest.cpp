@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/app/DriverProcess.h"
+#include "tests/server/ChallengeForms.h"
+#include "tests/server/HttpClient.h"
 #include "tests/server/ServerProcess.h"
 
 namespace {
 
 // The game's challenge client through the driver, against a real server.
 class NetworkingThroughTheDriver : public ::testing::Test {
-protected:
+  protected:
     server_test::ServerProcess server;
     DriverProcess driver{{}, server.BaseUrl()};
 
@@ -35,6 +39,36 @@ TEST_F(NetworkingThroughTheDriver, LoadOfATrackWithNoChallengesEndsWithNone) {
     auto state = State();
     EXPECT_EQ(state["isLoaded"], true);
     EXPECT_TRUE(state["challenge"].is_null());
+}
+
+TEST_F(NetworkingThroughTheDriver, ADownloadedDriversNameIsKeptAsCleanText) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* why;
+        std::string uploaded, kept;
+        std::string track;  // one challenge per track, so each load finds its row's
+    } rows[] = {
+        {"a terminal code and a bell", "\x1B[2J\x1B[31mRed\x07", "[2J[31mRed", "ICE1"},
+        {"a NUL and line feeds", "Nu\0ll\r\n"s, "Null", "ICE2"},
+        {"bytes that are not UTF-8: the lobby renames it", "Bad\xFF\xFE", "", "ICE3"},
+        {"letters beyond ASCII", "B\xC3\xB8rge", "B\xC3\xB8rge", "SAND1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        server_test::FormFields fields =
+            server_test::MakeChallengeFields({.samples = 30, .trackId = row.track});
+        server_test::FieldValue(fields, "replayUsername") = row.uploaded;
+        server_test::HttpResult upload = server_test::PostForm(
+            server.BaseUrl() + "/SaveChallenge.php", server_test::EncodeForm(fields));
+        ASSERT_EQ(upload.status, 200) << upload.body;
+        server_test::HttpResult stored = server_test::Get(
+            server.BaseUrl() + "/LoadChallenge.php?TrackID=" + row.track + "&VehiclePowerGroup=3");
+        ASSERT_NE(stored.body.find(row.uploaded), std::string::npos) << "the server changed it";
+
+        driver.Ok("load-challenge " + row.track + " 3");
+        driver.Ok("wait-http 10");
+        EXPECT_EQ(State()["challenge"]["playerUsername"], row.kept);
+    }
 }
 
 TEST(NetworkingWithoutServer, AStatusCheckAgainstNothingLeavesTheServerDown) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/app/DriverProcess.h"
@@ -67,26 +68,92 @@ TEST(StartUp, PauseShowsTheSplashForOneSecondOnlyOnceLoaded) {
     EXPECT_EQ(driver.Ok("find LoadingCanvas")["active"], false);
 }
 
-TEST(StartUp, ADamagedProfileIsKeptAsideAndANewOneStarts) {
-    test_support::TempFolder folder("damaged-profile");
-    const fs::path& dir = folder.path();
-    std::ofstream(dir / "PlayerData.xml") << "<?xml version=\"1.0\"?><PlayerData><user_name>Ann";
-    {
-        DriverProcess driver(dir);
+bool LoggedAt(DriverProcess& driver, const std::string& level, const std::string& part) {
+    const nlohmann::json log = driver.Ok("log 200");
+    for (const auto& line : log["lines"]) {
+        if (line["level"] == level &&
+            line["text"].get<std::string>().find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(StartUp, AProfileThatCannotBeReadIsSetAsideAndANewOneStarts) {
+    struct Row {
+        const char* why;
+        void (*make)(const fs::path&);
+    } rows[] = {
+        {"a damaged file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "<?xml version=\"1.0\"?><PlayerData><user_name>Ann";
+         }},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "saves"); }},
+        {"a link to an endless device",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        test_support::TempFolder folder("damaged-profile");
+        const fs::path& dir = folder.path();
+        row.make(dir / "PlayerData.xml");
+        {
+            DriverProcess driver(dir);
+            driver.Ok("advance 1");
+            EXPECT_EQ(driver.Ok("scene")["scene"], "MainMenu");
+            EXPECT_EQ(driver.Ok("profile")["profile"]["username"], "defaultRacer");
+            EXPECT_TRUE(LoggedAt(driver, "error", "kept it as PlayerData.corrupt-"));
+            driver.Ok("quit");
+            EXPECT_EQ(driver.Finish(), 0);
+        }
+        int keptAside = 0;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().filename().string().find("corrupt") != std::string::npos) ++keptAside;
+        }
+        EXPECT_EQ(keptAside, 1);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "PlayerData.xml")));
+    }
+}
+
+// Profiles edited outside the game: it starts with sound values in their
+// place, says what it changed, and the player can race.
+TEST(StartUp, AProfileWithValuesNoRuleCanUseStartsWithSoundOnesAndRaces) {
+    struct Row {
+        const char* why;
+        std::string profile;
+        const char* field;  // JSON pointer into `profile`
+        nlohmann::json sound;
+    } rows[] = {
+        {"coins that are no number", "<coins>NaN</coins>", "/coins", 0},
+        {"infinite coins", "<coins>INF</coins>", "/coins", 0},
+        {"negative ribbons", "<ribbons>-20</ribbons>", "/ribbons", 0},
+        {"a body level past the catalogue",
+         "<configuration><body_level>12</body_level></configuration>", "/configuration/BodyLevel",
+         8},
+        {"a tire level below it", "<configuration><tire_level>-1</tire_level></configuration>",
+         "/configuration/TireLevel", 0},
+        {"a name with a terminal code", "<user_name>\x1B[31mRed\x1B[0m</user_name>", "/username",
+         "[31mRed[0m"},
+        {"a name that is not UTF-8", "<user_name>Red\xC3</user_name>", "/username", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        test_support::TempFolder folder("unsound-profile");
+        std::ofstream(folder.path() / "PlayerData.xml") << "<Player>" << row.profile << "</Player>";
+        DriverProcess driver(folder.path());
         driver.Ok("advance 1");
-        EXPECT_EQ(driver.Ok("profile")["profile"]["username"], "defaultRacer");
-        auto lines = driver.Ok("log 200")["lines"];
-        bool logged = false;
-        for (const auto& l : lines) logged |= l["level"] == "error";
-        EXPECT_TRUE(logged);
-        driver.Ok("quit");
+        EXPECT_EQ(driver.Ok("profile")["profile"][nlohmann::json::json_pointer(row.field)],
+                  row.sound);
+        EXPECT_TRUE(LoggedAt(driver, "warning", "Player data: "));
+
+        driver.Ok("start-race ICE1");
+        driver.Ok("advance 2.05");
+        ASSERT_EQ(driver.Ok("find RacingCanvas/LoadingScreen/Background/StartRaceButton")["active"],
+                  true);
+        driver.Ok("click RacingCanvas/LoadingScreen/Background/StartRaceButton");
+        driver.Ok("advance 3.5");
+        EXPECT_EQ(driver.Ok("race")["isTiming"], true);
     }
-    int keptAside = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().find("corrupt") != std::string::npos) ++keptAside;
-    }
-    EXPECT_EQ(keptAside, 1);
-    EXPECT_TRUE(fs::exists(dir / "PlayerData.xml"));
 }
 
 }  // namespace

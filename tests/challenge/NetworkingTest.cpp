@@ -131,6 +131,11 @@ TEST_F(NetworkingTest, LoadOutcomeFollowsTheShapeOfTheAnswer) {
         {"an array that is not one", Reply::Text(with(10, "AAAA")), false, false},
         {"an array of the wrong kind", Reply::Text(with(13, fields[12])), false, false},
         {"an array that is null", Reply::Text(with(12, kNullArray)), false, false},
+        // The race could not build the cart: the lobby races without it.
+        {"a body level of 9: refused", Reply::Text(with(1, "9")), true, false},
+        {"an engine level of 12: refused", Reply::Text(with(2, "12")), true, false},
+        {"an afterburner level of -1: refused", Reply::Text(with(4, "-1")), true, false},
+        {"a tire level of 8: the last there is", Reply::Text(with(3, "8")), true, true},
     };
     for (const Row& row : rows) {
         LoopbackServer server(Always(row.reply));
@@ -140,6 +145,40 @@ TEST_F(NetworkingTest, LoadOutcomeFollowsTheShapeOfTheAnswer) {
         EXPECT_EQ(networking.isLoaded, row.isLoaded) << row.why;
         EXPECT_EQ(networking.CurrentChallenge != nullptr, row.hasChallenge) << row.why;
     }
+}
+
+TEST_F(NetworkingTest, AChallengeWithALevelOutsideTheCatalogueIsRefusedWithAWarning) {
+    fields[2] = "12";
+    LoopbackServer server(Always(Reply::Text(challenge_test::Join(fields))));
+    Networking& networking = StartNetworking(server.Url());
+    networking.CallLoadChallenge("ICE1", "3");
+    Settle();
+    EXPECT_TRUE(Logged(LogLevel::Warning,
+                       "Challenge #812 has a cart level outside 0 to 8; no challenge loaded."));
+
+    // The same for one that comes from a file.
+    race.replay->configuration->TireLevel = 9;
+    networking.SetChallenge(std::make_shared<PlayerChallenge>(race));
+    EXPECT_TRUE(networking.isLoaded);
+    EXPECT_EQ(networking.CurrentChallenge, nullptr);
+}
+
+TEST_F(NetworkingTest, TheDriversNameIsKeptCleanWhicheverWayTheChallengeCame) {
+    fields[18] = std::string(
+        "Evil\0\x1B[2J\x07"
+        "Eve",
+        13);
+    LoopbackServer server(Always(Reply::Text(challenge_test::Join(fields))));
+    Networking& networking = StartNetworking(server.Url());
+    networking.CallLoadChallenge("ICE1", "3");
+    Settle();
+    ASSERT_NE(networking.CurrentChallenge, nullptr);
+    EXPECT_EQ(networking.CurrentChallenge->playerUsername, "Evil[2JEve");
+
+    race.playerUsername = "Not\xC3 UTF-8";
+    networking.SetChallenge(std::make_shared<PlayerChallenge>(race));
+    ASSERT_NE(networking.CurrentChallenge, nullptr);
+    EXPECT_EQ(networking.CurrentChallenge->playerUsername, "");
 }
 
 TEST_F(NetworkingTest, AFailedLoadIsLoggedWithItsErrorAndBody) {

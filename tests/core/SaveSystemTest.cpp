@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 
 #include "TempDataFolder.h"
 #include "core/AtomicFile.h"
+#include "core/PlayerXml.h"
 #include "core/SaveSystem.h"
 
 using namespace Controller;
@@ -205,11 +208,13 @@ TEST_F(SaveSystemTest, AFailedSaveLeavesThePreviousProfileIntact) {
     EXPECT_EQ(ReadText(ProfilePath()), before);
 }
 
-// Files this game did not write itself, or older and newer versions of it.
+// Files this game did not write itself, older and newer versions of it, and
+// files edited into values no rule of the game can use.
 struct TolerantCase {
     const char* name;
     std::string text;
     void (*check)(const Player&);
+    std::string repair = {};  // the warning an unsound value gives; none for a sound file
 };
 // Test names carry the case's name; the default print would dump its bytes.
 void PrintTo(const TolerantCase& c, std::ostream* os) { *os << c.name; }
@@ -223,6 +228,14 @@ TEST_P(SaveSystemReads, AProfileFileWrittenDifferently) {
     GetParam().check(*player);
     EXPECT_FALSE(Logged(LogLevel::Error, ""));
     EXPECT_EQ(FileNames(), Strings{"PlayerData.xml"});
+    if (GetParam().repair.empty()) {
+        EXPECT_FALSE(Logged(LogLevel::Warning, "Player data: "));
+        EXPECT_EQ(ReadText(ProfilePath()), GetParam().text);
+    } else {
+        EXPECT_TRUE(Logged(LogLevel::Warning, "Player data: " + GetParam().repair));
+        // Saved at once: the file holds the sound value.
+        EXPECT_EQ(ReadText(ProfilePath()), Xml::WritePlayer(*player));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,7 +301,38 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(p.username, "");
                          EXPECT_EQ(p.currentPlanetId, "");
                          EXPECT_TRUE(p.unlockedPlanets.empty());
-                     }}),
+                     }},
+        TolerantCase{"NaNCoins", "<Player><coins>NaN</coins><ribbons>9</ribbons></Player>",
+                     [](const Player& p) {
+                         EXPECT_EQ(p.coins, 0);
+                         EXPECT_EQ(p.ribbons, 9);
+                     },
+                     "coins held NaN; reset to 0"},
+        TolerantCase{"InfiniteCoins", "<Player><coins>INF</coins></Player>",
+                     [](const Player& p) { EXPECT_EQ(p.coins, 0); }, "coins held INF; reset to 0"},
+        TolerantCase{"NegativeCoins", "<Player><coins>-0.5</coins></Player>",
+                     [](const Player& p) { EXPECT_EQ(p.coins, 0); }, "coins held -0.5; reset to 0"},
+        TolerantCase{"NegativeRibbons", "<Player><ribbons>-20</ribbons></Player>",
+                     [](const Player& p) { EXPECT_EQ(p.ribbons, 0); },
+                     "ribbons held -20; reset to 0"},
+        TolerantCase{"LevelsPastTheCatalogue",  // each to the nearest level there is
+                     "<Player><configuration><body_level>9</body_level>"
+                     "<engine_level>12</engine_level><tire_level>-3</tire_level>"
+                     "<afterburner_level>8</afterburner_level></configuration></Player>",
+                     [](const Player& p) {
+                         EXPECT_EQ(p.configuration->BodyLevel, 8);
+                         EXPECT_EQ(p.configuration->EngineLevel, 8);
+                         EXPECT_EQ(p.configuration->TireLevel, 0);
+                         EXPECT_EQ(p.configuration->AfterBurnerLevel, 8);
+                     },
+                     "engine level held 12; reset to 8"},
+        TolerantCase{"NameWithControlCharacters",
+                     "<Player><user_name>Ann&#x9;ie&#x7F;</user_name></Player>",
+                     [](const Player& p) { EXPECT_EQ(p.username, "Annie"); },
+                     "user name held invalid or control characters; reset to \"Annie\""},
+        TolerantCase{"NameThatIsNotUtf8", "<Player><user_name>Ann\xFF</user_name></Player>",
+                     [](const Player& p) { EXPECT_EQ(p.username, ""); },
+                     "user name held invalid or control characters; reset to \"\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveSystemTest, AnUnknownElementIsDroppedAtTheNextSave) {
@@ -299,10 +343,12 @@ TEST_F(SaveSystemTest, AnUnknownElementIsDroppedAtTheNextSave) {
     EXPECT_NE(text.find("<user_name>Ada</user_name>"), std::string::npos);
 }
 
-// Files that exist but hold no readable profile.
+// Files that exist but hold no readable profile, and paths that are no
+// profile file at all.
 struct DamagedCase {
     const char* name;
     std::string text;
+    void (*make)(const std::filesystem::path&) = nullptr;  // instead of writing `text`
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -310,7 +356,11 @@ class SaveSystemDamaged : public SaveSystemTest,
                           public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(SaveSystemDamaged, KeepsTheFileAsideAndStartsANewProfile) {
-    WriteText(ProfilePath(), GetParam().text);
+    if (GetParam().make) {
+        GetParam().make(ProfilePath());
+    } else {
+        WriteText(ProfilePath(), GetParam().text);
+    }
     PlayerRef player;
     ASSERT_NO_THROW(player = SaveSystem::LoadPlayerData());
     ExpectSamePlayer(*player, Player());
@@ -321,7 +371,10 @@ TEST_P(SaveSystemDamaged, KeepsTheFileAsideAndStartsANewProfile) {
     EXPECT_EQ(names[1], "PlayerData.xml");
     EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(PlayerData\.corrupt-\d{8}-\d{6}\.xml)")))
         << names[0];
-    EXPECT_EQ(ReadText(folder / names[0]), GetParam().text);
+    if (!GetParam().make) {
+        EXPECT_EQ(ReadText(folder / names[0]), GetParam().text);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ProfilePath())));
     EXPECT_EQ(ReadText(ProfilePath()), kNewProfileFile);
 }
 
@@ -338,7 +391,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<Player><is_music_muted>maybe</is_music_muted></Player>"},
                       DamagedCase{"BadLevel",
                                   "<Player><configuration><tire_level>x</tire_level>"
-                                  "</configuration></Player>"}),
+                                  "</configuration></Player>"},
+                      DamagedCase{"Folder", "",
+                                  [](const std::filesystem::path& p) {
+                                      std::filesystem::create_directory(p);
+                                      WriteText(p / "inside.txt", "kept");
+                                  }},
+                      DamagedCase{"LinkToAnEndlessDevice", "",
+                                  [](const std::filesystem::path& p) {
+                                      std::filesystem::create_symlink("/dev/zero", p);
+                                  }},
+                      DamagedCase{"NamedPipe", "",
+                                  [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0644); }},
+                      DamagedCase{"FarLargerThanAnyProfile", "",
+                                  [](const std::filesystem::path& p) {
+                                      // Sound XML: only its size makes it no profile.
+                                      std::string text(kNewProfileFile);
+                                      text.insert(text.find("</Player>"),
+                                                  std::string(SaveSystem::kMaxProfileBytes, ' '));
+                                      WriteText(p, text);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveSystemTest, TwoDamagedFilesInOneSecondAreBothKept) {

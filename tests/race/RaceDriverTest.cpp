@@ -254,6 +254,28 @@ TEST_F(WaitForTheOpponent, TheSkipButtonEndsItAsALossByDistanceInTheNextStep) {
     ClaimAndExpect(0, 10);
 }
 
+TEST_F(RaceThroughDriver, AChallengeWhoseCartCannotBeBuiltIsRefusedAndTheRaceRunsAlone) {
+    Controller::PlayerChallenge challenge = MakeChallenge({});
+    challenge.replay->configuration->EngineLevel = 12;
+    std::ofstream(folder / "unbuildable.xml") << Controller::Xml::WritePlayerChallenge(challenge);
+
+    EXPECT_TRUE(driver.Ok("start-race ICE1 " + (folder / "unbuildable.xml").string())["challenge"]
+                    .is_null());
+    driver.Ok("advance 2.05");
+    ASSERT_TRUE(Find(kStartButton)["active"]);
+    driver.Ok("click " + std::string(kStartButton));
+    AdvanceUntil([&] { return Race()["isTiming"].get<bool>(); }, 4);
+    EXPECT_FALSE(Race()["isPlaying"]);
+    nlohmann::json log = driver.Ok("log 100");
+    bool warned = false;
+    for (const auto& line : log["lines"]) {
+        warned |=
+            line["level"] == "warning" &&
+            line["text"] == "Challenge #42 has a cart level outside 0 to 8; no challenge loaded.";
+    }
+    EXPECT_TRUE(warned);
+}
+
 // The player forfeits at 10 s and claims; the challenger drives on.
 class AfterARaceLeftEarly : public RaceThroughDriver {
   protected:
