@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
+#include "engine/Log.h"
 
 namespace Controller {
 
@@ -82,7 +84,7 @@ void GameManager::OnApplicationPause(bool) {
     StartRoutine(loader.loadingScreenController->ShowSplash());
 }
 
-void GameManager::OnApplicationQuit() { SaveSystem::SavePlayerData(*player); }
+void GameManager::OnApplicationQuit() { SaveSystem::TrySavePlayerData(*player); }
 
 std::shared_ptr<Planet> GameManager::GetCurrentPlanet() const {
     if (!player || !player->currentPlanetId) return nullptr;
@@ -110,7 +112,22 @@ bool GameManager::isConnectedToInternet() const {
     return engine().networkReachability() != engine::NetworkReachability::NotReachable;
 }
 
-void GameManager::UpdatePlayerFile() { SaveSystem::SavePlayerData(*player); }
+bool GameManager::UpdatePlayerFile() {
+    playerFileSaved_ = SaveSystem::TrySavePlayerData(*player);
+    if (!playerFileSaved_ && !playerFileRetry_.IsRunning()) {
+        playerFileRetry_ = StartRoutine(RetryPlayerFileSave());
+    }
+    return playerFileSaved_;
+}
+
+engine::Routine GameManager::RetryPlayerFileSave() {
+    // A full disk or a locked folder rarely clears at once: back off.
+    for (double wait = 2; !playerFileSaved_; wait = std::min(wait * 2, 60.0)) {
+        co_await engine::WaitSeconds{wait};
+        playerFileSaved_ = SaveSystem::TrySavePlayerData(*player);
+    }
+    engine::Log::Info("Player data saved after an earlier save failed");
+}
 
 int GameManager::GetVehiclePower(const Configuration& c) const {
     return LevelAt(TireLevels, c.TireLevel, "tire").ItemPower +

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/ObjectHandle.h"
+#include "engine/Routine.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Controller {
@@ -75,8 +76,13 @@ class GameManager : public engine::Component {
     // Reputation on a catalogue planet; 0 for an id the catalogue lacks.
     int GetPlanetReputation(const std::string& planetId) const;
     bool isConnectedToInternet() const;
-    // Saves the profile; every change that must survive calls it.
-    void UpdatePlayerFile();
+    // Saves the profile; every change that must survive calls it. Never
+    // throws: a failed save is logged and tried again on its own, 2 s later
+    // and then at doubling intervals up to a minute, until one succeeds.
+    // Answers whether this save reached the disk.
+    bool UpdatePlayerFile();
+    // The profile on disk holds every change made so far.
+    bool IsPlayerFileSaved() const { return playerFileSaved_; }
 
     // Sum of the item powers of the four levels, from the player's lists.
     // Throws std::out_of_range for a level index outside its list.
@@ -107,6 +113,9 @@ class GameManager : public engine::Component {
     static std::mt19937& Random();
 
   private:
+    engine::Routine RetryPlayerFileSave();
+    bool playerFileSaved_ = true;
+    engine::RoutineHandle playerFileRetry_;
     // The holder of a lane's cart, found once: the lookups run every step.
     engine::GameObject* RacingHolder(const char* name, engine::Handle<>& cache) const;
     mutable engine::Handle<> racingCartHolder_, racingChallengerCartHolder_;

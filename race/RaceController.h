@@ -207,8 +207,12 @@ class RaceController : public engine::Component {
     void ShowRaceOverWithoutResult();
     // The rows, labels and claim of a result that is not a boss race's.
     void ShowOrdinaryPanel();
-    // The claim button pays `reward` once, and only this result's.
+    // The claim button pays `reward` once, and only this result's; a save
+    // that fails leaves the payment in the profile and tells the player.
     void OfferOrdinaryClaim(const RaceRules::RaceReward& reward);
+    // "ResultUI/SaveNotice" shows until the game manager's retries have
+    // saved the profile.
+    engine::Routine ShowSaveNoticeUntilSaved();
 };
 
 }  // namespace Controller

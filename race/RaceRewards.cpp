@@ -32,6 +32,7 @@ void ShowDoubled(engine::GameObject& row, const std::string& amount) {
 
 void RaceController::ResetResultsUI() {
     ResultUI->SetActive(true);
+    Show(*ResultUI, "SaveNotice", false);
     Show(*ResultUI, "ClaimRewardButton", true);
     Show(*ResultUI, "DoubleRewardButton", true);
     Show(*RaceOverUI, "Buttons", false);
@@ -115,18 +116,30 @@ void RaceController::OfferOrdinaryClaim(const RaceRules::RaceReward& reward) {
     engine::GameObject& claimObject = ResultUI->RequireChild("ClaimAutoDoubledRewardsButton");
     claimObject.SetActive(true);
     auto& claim = RequireComponent<engine::Button>(claimObject);
-    // Replacing the handler keeps an earlier race's claim from paying again.
+    // Replacing the handler keeps an earlier race's claim from paying again;
+    // `paid` keeps this one from paying twice, whatever the save does.
     claim.onClick.RemoveAllListeners();
-    claim.onClick.AddListener([this, reward, &claimObject] {
+    claim.onClick.AddListener([this, reward, &claimObject, paid = false]() mutable {
+        if (paid) return;
+        paid = true;
         SFXController::Instance(engine()).PlayPurchaseEffect();
         Player& player = *GAMEMANAGER->player;
         player.coins += reward.coins;
         player.ribbons += reward.ribbons;
         player.UpdatePlanetReputation(reward.reputation);
-        GAMEMANAGER->UpdatePlayerFile();
         claimObject.SetActive(false);
         Show(*RaceOverUI, "Buttons", true);
+        if (!GAMEMANAGER->UpdatePlayerFile()) StartRoutine(ShowSaveNoticeUntilSaved());
     });
+}
+
+engine::Routine RaceController::ShowSaveNoticeUntilSaved() {
+    engine::GameObject& notice = ResultUI->RequireChild("SaveNotice");
+    notice.SetActive(true);
+    SFXController::Instance(engine()).PlayNotificationAlertEffect();
+    engine::WaitUntil saved{[this] { return GAMEMANAGER->IsPlayerFileSaved(); }};
+    co_await saved;
+    notice.SetActive(false);
 }
 
 }  // namespace Controller

@@ -104,6 +104,11 @@ void BuildResultPanel(engine::GameObject& raceOver) {
     BuildRewardRow(result, "RibbonsReward", "RIBBONS", 0);
     BuildRewardRow(result, "ReputationReward", "REPUTATION", -110);
 
+    // Shown while a claimed reward waits for the profile to reach the disk.
+    MakeText(result, "SaveNotice", "COULD NOT SAVE YET - YOUR REWARDS ARE KEPT, RETRYING",
+             {.y = -195, .width = 960, .height = 60}, 30)
+        .gameObject()
+        .SetActive(false);
     const Rect claimPlace{.y = -280, .width = 420, .height = 100};
     MakeButton(result, "ClaimAutoDoubledRewardsButton", "CLAIM", claimPlace, kClaim);
     MakeButton(result, "ClaimBossRewardButton", "CLAIM", claimPlace, kClaim)

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -274,6 +276,42 @@ TEST_F(RaceThroughDriver, AChallengeWhoseCartCannotBeBuiltIsRefusedAndTheRaceRun
             line["text"] == "Challenge #42 has a cart level outside 0 to 8; no challenge loaded.";
     }
     EXPECT_TRUE(warned);
+}
+
+TEST_F(RaceThroughDriver, AClaimWhoseSaveFailsPaysOnceTellsThePlayerAndSavesWhenItCan) {
+    constexpr const char* kSaveNotice = "RacingCanvas/RaceOverUI/ResultUI/SaveNotice";
+    auto savedRibbons = [&] {
+        std::ifstream file(folder / "PlayerData.xml");
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t at = text.find("<ribbons>");
+        return at == std::string::npos ? -1 : std::stoi(text.substr(at + 9));
+    };
+    // Alone, a forfeit wins "NoChallenger": 10 ribbons to claim.
+    StartRace("ICE1");
+    driver.Ok("advance 10.1");
+    driver.Ok("click " + std::string(kForfeit));
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 5);
+    ASSERT_EQ(Race()["condition"], "NoChallenger");
+    const int ribbons = Profile()["ribbons"];
+    ASSERT_EQ(savedRibbons(), ribbons);
+
+    // A folder where the save writes its temporary file: the save fails.
+    const fs::path blocker = folder / "PlayerData.xml.tmp";
+    fs::create_directory(blocker);
+    nlohmann::json claim = driver.Send("click " + std::string(kClaim));
+    EXPECT_EQ(claim["ok"], true) << claim.dump();
+    EXPECT_EQ(Profile()["ribbons"], ribbons + 10);
+    EXPECT_FALSE(driver.Send("click " + std::string(kClaim))["ok"]);
+    EXPECT_EQ(Profile()["ribbons"], ribbons + 10);
+    EXPECT_TRUE(Find(kSaveNotice)["active"]);
+    EXPECT_TRUE(Find(kExitButtons)["active"]);
+    EXPECT_EQ(savedRibbons(), ribbons);
+
+    // The game tries again; once the save goes through, the notice goes.
+    fs::remove(blocker);
+    AdvanceUntil([&] { return !Find(kSaveNotice)["active"].get<bool>(); }, 10);
+    EXPECT_EQ(savedRibbons(), ribbons + 10);
+    EXPECT_EQ(Profile()["ribbons"], ribbons + 10);
 }
 
 // The player forfeits at 10 s and claims; the challenger drives on.
