@@ -13,8 +13,9 @@ namespace Controller {
 
 // Records stored as XML files in the persistent data folder
 // (engine::DataFolder). Main thread only; each call opens, writes and
-// closes its file. File system errors are not caught: they reach the caller
-// as exceptions, and a failed write leaves the previous file as it was.
+// closes its file. File system errors reach the caller as exceptions (but
+// for TrySavePlayerData and the profile's load, which log them), and a
+// failed write leaves the previous file as it was.
 class SaveSystem {
   public:
     // Rewrites "PlayerData.xml" whole. The text goes to a temporary file in
