@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/Singleton.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "tests/support/EngineFixture.h"
 
 using Controller::GameManager;
 
@@ -16,14 +16,14 @@ TEST(FormatAmount, TruncatesInsteadOfRoundingAndPicksTheUnit) {
     } cases[] = {
         {0, "0"},
         {9999, "9999"},
-        {9998.5, "9998"},          // half to the even neighbour
-        {9999.5, "10.0k"},         // ... which may cross into thousands
+        {9998.5, "9998"},   // half to the even neighbour
+        {9999.5, "10.0k"},  // ... which may cross into thousands
         {2.5, "2"},
         {3.5, "4"},
         {-2.5, "-2"},
-        {-25000, "-25000"},        // negatives stay whole numbers
+        {-25000, "-25000"},  // negatives stay whole numbers
         {10000, "10.0k"},
-        {12399, "12.3k"},          // truncated, not rounded
+        {12399, "12.3k"},  // truncated, not rounded
         {999999, "999.9k"},
         {1000000, "1.00m"},
         {1234567, "1.23m"},
@@ -33,7 +33,7 @@ TEST(FormatAmount, TruncatesInsteadOfRoundingAndPicksTheUnit) {
         {12345678, "12.3m"},
         {99999999, "99.9m"},
         {100000000, "0.1b"},
-        {999999999, "1.0b"},       // 0.99 shown with one decimal rounds up
+        {999999999, "1.0b"},  // 0.99 shown with one decimal rounds up
         {12345678901, "12.3b"},
     };
     for (const Case& c : cases) EXPECT_EQ(GameManager::formatAmount(c.amount), c.text) << c.amount;
@@ -43,32 +43,24 @@ TEST(VehiclePowerGroup, BandsEndAtTheirLastPowerAndAboveTheTopIsZero) {
     struct Case {
         int power, group;
     } cases[] = {
-        {-5, 1}, {0, 1}, {3750, 1},          // zero and negative powers fall in group 1
-        {3751, 2}, {4900, 2}, {4901, 3}, {6250, 3}, {6251, 4}, {7800, 4},
-        {7801, 5}, {9550, 5}, {9551, 6}, {11500, 6}, {11501, 7}, {13650, 7},
-        {13651, 8}, {16000, 8}, {16001, 0},  // not 9
+        {-5, 1},      {0, 1},     {3750, 1},  // zero and negative powers fall in group 1
+        {3751, 2},    {4900, 2},  {4901, 3},  {6250, 3},  {6251, 4},
+        {7800, 4},    {7801, 5},  {9550, 5},  {9551, 6},  {11500, 6},
+        {11501, 7},   {13650, 7}, {13651, 8}, {16000, 8}, {16001, 0},  // not 9
         {1000000, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(GameManager::GetVehiclePowerGroup(c.power), c.group) << c.power;
+    for (const Case& c : cases)
+        EXPECT_EQ(GameManager::GetVehiclePowerGroup(c.power), c.group) << c.power;
 }
 
 // A single-instance component for the tests.
 class Service : public Controller::Singleton<Service> {
-public:
+  public:
     static constexpr const char* kTypeName = "Service";
     explicit Service(bool dontDestroy = false) : Singleton(dontDestroy) {}
 };
 
-class SingletonTest : public ::testing::Test {
-protected:
-    SingletonTest() {
-        engine::Log::SetEchoToStderr(false);
-        engine.RegisterScene("Test", [](engine::Scene&) {});
-        scene = &engine.LoadSceneNow("Test");
-    }
-    engine::Engine engine;
-    engine::Scene* scene;
-};
+using SingletonTest = EngineFixture;
 
 TEST_F(SingletonTest, ASecondInstanceDestroysItselfAndTheFirstStays) {
     auto& first = scene->CreateRoot("First").AddComponent<Service>();
@@ -147,7 +139,8 @@ TEST(PlayerMaterials, TakeTheLookOfTheProfilesPaintsAndKeepTheirIdentity) {
 TEST(VehiclePower, SumsTheItemPowersOfTheFourLevelsAndRejectsBadIndices) {
     Controller::Catalogue catalogue;
     auto add = [](auto& list, int power) {
-        auto level = std::make_shared<typename std::decay_t<decltype(list)>::value_type::element_type>();
+        auto level =
+            std::make_shared<typename std::decay_t<decltype(list)>::value_type::element_type>();
         level->ItemPower = power;
         list.push_back(level);
     };
