@@ -87,7 +87,7 @@ void BuildAfterburner(engine::GameObject& root, int level, const CartLook& look)
 }
 
 void BuildTire(engine::GameObject& root, bool isLeft, int level, const CartLook& look,
-               float wheelRadius) {
+               float wheelRadius, const TireExtras& extras) {
     const float radius = wheelRadius / kTireScale.y;
     const float width = 0.3f / kTireScale.x;
     auto& tire = root.AddComponent<engine::MeshRenderer>();
@@ -99,6 +99,7 @@ void BuildTire(engine::GameObject& root, bool isLeft, int level, const CartLook&
     auto& r = rim.AddComponent<engine::MeshRenderer>();
     r.mesh = engine::Mesh::Cylinder(radius * (0.55f + 0.05f * Tier(level)), width * 0.3f, 12);
     r.material = look.rim;
+    if (extras) extras(root, radius);
 }
 
 template <class List, class Build>
@@ -110,30 +111,30 @@ void RegisterLevels(engine::Engine& engine, const List& levels, Build build) {
 }
 
 void RegisterTires(engine::Engine& engine, const Controller::TireLevelList& levels,
-                   const CartLook& look, float wheelRadius) {
+                   const CartLook& look, float wheelRadius, const TireExtras& extras) {
     for (const auto& level : levels) {
         const int n = level->LevelInt;
-        engine.RegisterTemplate(level->LeftTemplate,
-                                [look, n, wheelRadius](engine::GameObject& root) {
-                                    BuildTire(root, true, n, look, wheelRadius);
-                                });
-        engine.RegisterTemplate(level->RightTemplate,
-                                [look, n, wheelRadius](engine::GameObject& root) {
-                                    BuildTire(root, false, n, look, wheelRadius);
-                                });
+        for (const bool isLeft : {true, false}) {
+            engine.RegisterTemplate(
+                isLeft ? level->LeftTemplate : level->RightTemplate,
+                [look, n, wheelRadius, extras, isLeft](engine::GameObject& root) {
+                    BuildTire(root, isLeft, n, look, wheelRadius, extras);
+                });
+        }
     }
 }
 
 void RegisterLook(engine::Engine& engine, const Controller::BodyLevelList& bodies,
                   const Controller::EngineLevelList& engines,
                   const Controller::AfterBurnerLevelList& burners,
-                  const Controller::TireLevelList& tires, const CartLook& look) {
+                  const Controller::TireLevelList& tires, const CartLook& look,
+                  const TireExtras& tireExtras) {
     RegisterLevels(engine, bodies, [look](engine::GameObject& r, int n) { BuildBody(r, n, look); });
     RegisterLevels(engine, engines,
                    [look](engine::GameObject& r, int n) { BuildEngine(r, n, look); });
     RegisterLevels(engine, burners,
                    [look](engine::GameObject& r, int n) { BuildAfterburner(r, n, look); });
-    RegisterTires(engine, tires, look, CartBuildSettings{}.wheel.radius);
+    RegisterTires(engine, tires, look, CartBuildSettings{}.wheel.radius, tireExtras);
 }
 }  // namespace
 
@@ -147,11 +148,13 @@ CartLook MakeCartLook(engine::Color mainBody, engine::Color secondaryBody) {
 }
 
 void RegisterPartTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue,
-                           const CartLook& player, const CartLook& challenger) {
+                           const CartLook& player, const CartLook& challenger,
+                           const TireExtras& challengerTireExtras) {
     RegisterLook(engine, catalogue.BodyLevels, catalogue.EngineLevels, catalogue.AfterBurnerLevels,
-                 catalogue.TireLevels, player);
+                 catalogue.TireLevels, player, {});
     RegisterLook(engine, catalogue.ChallengerBodyLevels, catalogue.ChallengerEngineLevels,
-                 catalogue.ChallengerAfterBurnerLevels, catalogue.ChallengerTireLevels, challenger);
+                 catalogue.ChallengerAfterBurnerLevels, catalogue.ChallengerTireLevels, challenger,
+                 challengerTireExtras);
 }
 
 }  // namespace content::cart

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/Catalogue.h"
@@ -42,12 +43,18 @@ CartLook MakeCartLook(engine::Color mainBody, engine::Color secondaryBody);
 // particles) and the particle templates it makes during a race.
 void RegisterCartTemplate(engine::Engine& engine, const CartBuildSettings& settings = {});
 
+// What a tire template carries besides its look, given the wheel's radius
+// in the tire's own units (before the race set-up scales it).
+using TireExtras = std::function<void(engine::GameObject& tire, float radius)>;
+
 // Registers the part templates every level of the catalogue names: bodies,
 // engines, afterburners (children with flames) and left and right tires,
 // in the player's look for the player's lists and the challenger's for the
-// challenger's.
+// challenger's. The challenger's tires get `challengerTireExtras` too (the
+// playback's ground contact).
 void RegisterPartTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue,
-                           const CartLook& player, const CartLook& challenger);
+                           const CartLook& player, const CartLook& challenger,
+                           const TireExtras& challengerTireExtras = {});
 
 // Template names of the particles the cart makes on hits and scrapes.
 inline constexpr const char* kImpactParticlesTemplate = "CartImpactParticles";

@@ -23,20 +23,23 @@ struct FakeContact {
 };
 
 class ChallengerBodyContact : public PlaybackFixture {
-protected:
+  protected:
     ChallengerBodyContact() {
         contacts = challengerRoot->GetComponent<Controller::ChallengerCollisionController>();
-        ground = engine.Find("Ground");
+        ground = &TrackGround();
     }
     // Plays a straight drive far enough that the challenger has a velocity.
     void PlayUntilMoving(float metresPerSample = 0.5f) {
         Play(DriveSamples::Straight(400, metresPerSample).ToReplay());
         Steps(6);
     }
+    // The impact particles made on the challenger's cart (its parts are
+    // clones too).
     std::vector<engine::GameObject*> MadeParticles() const {
+        const std::string clone = std::string(content::cart::kImpactParticlesTemplate) + "(Clone)";
         std::vector<engine::GameObject*> made;
         for (const auto& child : challengerRoot->children()) {
-            if (child->name().ends_with("(Clone)")) made.push_back(child.get());
+            if (child->name() == clone) made.push_back(child.get());
         }
         return made;
     }
@@ -111,9 +114,9 @@ TEST_F(ChallengerBodyContact, AnImpactWithTheTrackMakesParticlesSizedByTheReplay
     auto* sparks = made[0]->GetComponentInChildren<engine::ParticleSystem>();
     EXPECT_NEAR(sparks->startSize.min, size, 1e-3f);
     EXPECT_TRUE(sparks->isPlaying());
-    const auto& ice = gameManager->planetParticleColors[0];
+    const auto& ice = gameManager().planetParticleColors[0];
     EXPECT_FLOAT_EQ(sparks->startColor.r, ice[0]);
-    EXPECT_TRUE(cart->objectsToDestroy.back().Is(made[0]));
+    EXPECT_TRUE(cart().objectsToDestroy.back().Is(made[0]));
 }
 
 TEST_F(ChallengerBodyContact, ContactsWithAnythingButTheTrackShowNothing) {
@@ -140,7 +143,7 @@ TEST_F(ChallengerBodyContact, AScrapeStartsItsParticlesInThePlayersPlaneThenFoll
     contacts->OnCollisionStay(farther.collision);
     EXPECT_NEAR(slide.transform().position().x, -8, 1e-4f);
     EXPECT_NEAR(slide.transform().position().z, 8, 1e-4f);
-    auto* grit = slide.GetComponent<engine::ParticleSystem>();
+    auto* grit = slide.GetComponentInChildren<engine::ParticleSystem>();
     EXPECT_TRUE(grit->isPlaying());
     // 75 display speed is past the 55 of the largest sizes.
     EXPECT_FLOAT_EQ(grit->startSize.min, 2);
@@ -163,11 +166,11 @@ TEST_F(ChallengerBodyContact, TheEndOfAScrapeStopsEverySlideParticleSystemInTheR
 
     EXPECT_FALSE(contacts->slideParticleTransform);
     EXPECT_FALSE(contacts->slideCollision);
-    EXPECT_FALSE(playersSlide.GetComponent<engine::ParticleSystem>()->emission.enabled);
+    EXPECT_FALSE(playersSlide.GetComponentInChildren<engine::ParticleSystem>()->emission.enabled);
     // The object stays until the next race's reset.
     ASSERT_NE(slide, nullptr);
     EXPECT_FALSE(slide->isDestroyed());
-    EXPECT_FALSE(slide->GetComponent<engine::ParticleSystem>()->emission.enabled);
+    EXPECT_FALSE(slide->GetComponentInChildren<engine::ParticleSystem>()->emission.enabled);
 }
 
 }  // namespace

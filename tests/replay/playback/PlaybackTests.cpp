@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SFXController.h"
+#include "cart/Flame.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/replay/playback/PlaybackFixture.h"
@@ -35,14 +36,17 @@ TEST_F(Playback, FollowsOneRecordedSamplePerPhysicsStepInTheChallengersLane) {
         EXPECT_NEAR(root.x, -8, kTolerance) << k;
         EXPECT_NEAR(root.y, drive.rootPositions[k].y, kTolerance) << k;
         EXPECT_NEAR(root.z, drive.rootPositions[k].z, kTolerance) << k;
-        EXPECT_NEAR(challengerRoot->transform().localEulerAngles().x, drive.rootRotations[k].x, 1e-3f) << k;
+        EXPECT_NEAR(challengerRoot->transform().localEulerAngles().x, drive.rootRotations[k].x,
+                    1e-3f)
+            << k;
         for (int w = 0; w < 4; ++w) {
             const engine::Vector3 wheel = challengerTires[w]->transform().position();
-            EXPECT_NEAR(wheel.x, drive.wheelPositions[k][w].x - 8, kTolerance) << k << " wheel " << w;
+            EXPECT_NEAR(wheel.x, drive.wheelPositions[k][w].x - 8, kTolerance)
+                << k << " wheel " << w;
             EXPECT_NEAR(wheel.z, drive.wheelPositions[k][w].z, kTolerance) << k << " wheel " << w;
         }
-        EXPECT_EQ(replay->CurrentFrame(), k + 1);
-        EXPECT_TRUE(replay->IsPlaying());
+        EXPECT_EQ(replay().CurrentFrame(), k + 1);
+        EXPECT_TRUE(replay().IsPlaying());
     }
 }
 
@@ -52,8 +56,8 @@ TEST_F(Playback, NeverShowsTheLastTwoSamplesAndThenFreezesTheCart) {
 
     Steps(30);
 
-    EXPECT_FALSE(replay->IsPlaying());
-    EXPECT_EQ(replay->CurrentFrame(), 10);
+    EXPECT_FALSE(replay().IsPlaying());
+    EXPECT_EQ(replay().CurrentFrame(), 10);
     EXPECT_NEAR(ChallengerRootPosition().z, drive.rootPositions[9].z, kTolerance);  // sample L - 3
     EXPECT_TRUE(challengerRoot->GetComponent<engine::Rigidbody>()->isKinematic());
 }
@@ -62,11 +66,11 @@ TEST_F(Playback, ReplaysOfUpToTwoSamplesEndInTheFirstStepWithoutMoving) {
     for (int n : {0, 1, 2}) {
         challengerRoot->transform().SetPosition({-8, 0, 0});
         Play(DriveSamples::Straight(n, 3.0f).ToReplay());
-        EXPECT_TRUE(replay->IsPlaying()) << n;
+        EXPECT_TRUE(replay().IsPlaying()) << n;
 
         Steps(1);
 
-        EXPECT_FALSE(replay->IsPlaying()) << n;
+        EXPECT_FALSE(replay().IsPlaying()) << n;
         EXPECT_NEAR(ChallengerRootPosition().z, 0, kTolerance) << n;
     }
 }
@@ -76,18 +80,18 @@ TEST_F(Playback, ChallengerVelocityIsZeroForTheFirstFiveSamples) {
 
     for (int k = 1; k <= 8; ++k) {
         Steps(1);
-        const engine::Vector3 v = replay->GetCurrentChallengerVelocity();
+        const engine::Vector3 v = replay().GetCurrentChallengerVelocity();
         // 0.5 m per 0.02 s step is 25 m/s, 75 in display speed.
-        const float expected = replay->CurrentFrame() < 5 ? 0.0f : 25.0f;
+        const float expected = replay().CurrentFrame() < 5 ? 0.0f : 25.0f;
         EXPECT_NEAR(v.z, expected, 1e-3f) << "step " << k;
         EXPECT_NEAR(v.x, 0, kTolerance);
-        EXPECT_NEAR(replay->GetCurrentSpeed(), expected * 3, 1e-2f) << "step " << k;
+        EXPECT_NEAR(replay().GetCurrentSpeed(), expected * 3, 1e-2f) << "step " << k;
     }
 }
 
 TEST_F(Playback, DestroyedZPositionIsTheLastRecordedSampleEvenThoughItNeverShows) {
     Play(DriveSamples::Straight(12, 0.5f).ToReplay(true));
-    EXPECT_NEAR(replay->GetDestroyedZPosition(), 5.5f, kTolerance);
+    EXPECT_NEAR(replay().GetDestroyedZPosition(), 5.5f, kTolerance);
 }
 
 TEST_F(Playback, AReplayWhoseCartExplodedBlowsTheChallengerUpAtItsEnd) {
@@ -95,7 +99,7 @@ TEST_F(Playback, AReplayWhoseCartExplodedBlowsTheChallengerUpAtItsEnd) {
     Steps(10);
 
     // The sequence has started: the wreck falls with the last velocity.
-    EXPECT_FALSE(replay->IsPlaying());
+    EXPECT_FALSE(replay().IsPlaying());
     EXPECT_TRUE(Controller::SFXController::Instance(engine).ChallengerExplosion->isPlaying());
     engine::ParticleSystem& explosion = ParticlesTagged(engine, "ChallengerExplosion");
     EXPECT_TRUE(explosion.isEmitting());
@@ -117,7 +121,7 @@ TEST_F(Playback, AReplayWhoseCartExplodedBlowsTheChallengerUpAtItsEnd) {
         EXPECT_NE(tire->GetComponent<engine::ConvexMeshCollider>(), nullptr);
     }
     // The next race's reset removes the thrown-off tires.
-    EXPECT_EQ(cart->objectsToDestroy.size(), 4u);
+    EXPECT_EQ(cart().objectsToDestroy.size(), 4u);
 
     Steps(static_cast<int>(5.2f / kStep));
     EXPECT_FALSE(explosion.emission.enabled);
@@ -127,25 +131,29 @@ TEST_F(Playback, BoostFlamesFollowTheBoostSamplesAndHideOnAnEmptyTank) {
     DriveSamples drive = DriveSamples::Straight(10);
     drive.boost = {1, 1, 1, 0, 1, 2, 2, 2, 2, 2};
     Play(drive.ToReplay());
-    engine::GameObject& afterburner = *engine.FindWithTag("RacingChallengerAfterburner");
-    auto length = [&](size_t i) { return afterburner.children()[i]->transform().localScale().z; };
+    // The flames of the challenger's afterburner part, and their length at rest.
+    std::vector<engine::GameObject*> flames;
+    for (const auto& child : engine.FindWithTag("RacingChallengerAfterburner")->children()) {
+        if (child->GetComponent<Controller::Flame>()) flames.push_back(child.get());
+    }
+    ASSERT_FALSE(flames.empty());
+    auto length = [&](size_t i) { return flames[i]->transform().localScale().z; };
+    const float rest = length(0);
 
     // Playback starts with the flames off, even on a boosting first sample.
-    EXPECT_FALSE(replay->ChallengerIsBoostingCondition);
+    EXPECT_FALSE(replay().ChallengerIsBoostingCondition);
 
     Steps(3);  // samples 0 to 2: boosting, the flames grow
-    EXPECT_TRUE(replay->ChallengerIsBoostingCondition);
-    EXPECT_GT(length(0), 1.05f);
-    EXPECT_GT(length(1), 1.05f);
+    EXPECT_TRUE(replay().ChallengerIsBoostingCondition);
+    for (size_t i = 0; i < flames.size(); ++i) EXPECT_GT(length(i), 1.05f * rest) << i;
 
     Steps(1);  // sample 3: released, the flames snap back but stay
-    EXPECT_FALSE(replay->ChallengerIsBoostingCondition);
-    EXPECT_FLOAT_EQ(length(0), 1);
-    EXPECT_TRUE(afterburner.children()[0]->activeSelf());
+    EXPECT_FALSE(replay().ChallengerIsBoostingCondition);
+    EXPECT_FLOAT_EQ(length(0), rest);
+    EXPECT_TRUE(flames[0]->activeSelf());
 
     Steps(2);  // sample 5: the tank is empty, the flames go
-    EXPECT_FALSE(afterburner.children()[0]->activeSelf());
-    EXPECT_FALSE(afterburner.children()[1]->activeSelf());
+    for (engine::GameObject* flame : flames) EXPECT_FALSE(flame->activeSelf()) << flame->name();
 }
 
 TEST_F(Playback, ARecordedJumpShowsTheJumpParticlesOnceInTheStepOfItsSample) {
@@ -164,17 +172,17 @@ TEST_F(Playback, ARecordedJumpShowsTheJumpParticlesOnceInTheStepOfItsSample) {
 }
 
 TEST_F(Playback, DurabilitySmokeUsesThePlayersWarningLevelAndOpacity) {
-    cart->durabilityStartWarning = 4000;
-    cart->durabilityMaxSmokeAlpha = 0.5f;
+    cart().durabilityStartWarning = 4000;
+    cart().durabilityMaxSmokeAlpha = 0.5f;
     struct Case {
         float durability;
         bool smokes;
         float alpha;
     } cases[] = {
-        {4001, false, 0},     // above the warning: no smoke
-        {4000, true, 0},      // at the warning: lit, still clear
-        {3000, true, 0.125f}, // a quarter of the way down, a quarter of the opacity
-        {-1000, true, 0.5f},  // below zero the opacity stops at its maximum
+        {4001, false, 0},      // above the warning: no smoke
+        {4000, true, 0},       // at the warning: lit, still clear
+        {3000, true, 0.125f},  // a quarter of the way down, a quarter of the opacity
+        {-1000, true, 0.5f},   // below zero the opacity stops at its maximum
     };
     for (const Case& c : cases) {
         DriveSamples drive = DriveSamples::Straight(6);
@@ -191,7 +199,7 @@ TEST_F(Playback, DurabilitySmokeUsesThePlayersWarningLevelAndOpacity) {
 }
 
 TEST_F(Playback, SmokeOnceLitBurnsUntilTheNextPlaybackStarts) {
-    cart->durabilityStartWarning = 4000;
+    cart().durabilityStartWarning = 4000;
     DriveSamples drive = DriveSamples::Straight(12);
     drive.durability = {6000, 3000, 3000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000};
     Play(drive.ToReplay());
@@ -225,10 +233,14 @@ TEST_F(Playback, TiresDustOnlyOnGroundedAxlesAtAFifthOfTopSpeed) {
 
         Steps(12);
 
-        EXPECT_EQ(replay->frontTireParticlesActive, c.front) << c.why;
-        EXPECT_EQ(replay->backTireParticlesActive, c.back) << c.why;
-        EXPECT_EQ(ParticlesTagged(engine, "RacingChallengerFrontTireParticle").emission.enabled, c.front) << c.why;
-        EXPECT_EQ(ParticlesTagged(engine, "RacingChallengerBackTireParticle").emission.enabled, c.back) << c.why;
+        EXPECT_EQ(replay().frontTireParticlesActive, c.front) << c.why;
+        EXPECT_EQ(replay().backTireParticlesActive, c.back) << c.why;
+        EXPECT_EQ(ParticlesTagged(engine, "RacingChallengerFrontTireParticle").emission.enabled,
+                  c.front)
+            << c.why;
+        EXPECT_EQ(ParticlesTagged(engine, "RacingChallengerBackTireParticle").emission.enabled,
+                  c.back)
+            << c.why;
         Steps(40);  // let the playback end
     }
 }
@@ -236,24 +248,24 @@ TEST_F(Playback, TiresDustOnlyOnGroundedAxlesAtAFifthOfTopSpeed) {
 TEST_F(Playback, NoTireDustDuringTheFirstFiveSamples) {
     Play(DriveSamples::Straight(40, 0.5f).ToReplay());
     Steps(4);
-    EXPECT_FALSE(replay->frontTireParticlesActive);
-    EXPECT_FALSE(replay->backTireParticlesActive);
+    EXPECT_FALSE(replay().frontTireParticlesActive);
+    EXPECT_FALSE(replay().backTireParticlesActive);
 }
 
 TEST_F(Playback, ADamagedReplayTextRacesAsAnEmptyLane) {
     Replay broken = DriveSamples::Straight(10).ToReplay();
     broken.rootPositions = "not an array";
     Play(broken);
-    EXPECT_FALSE(replay->IsPlaying());
+    EXPECT_FALSE(replay().IsPlaying());
 }
 
 TEST_F(Playback, APoseTableOfTheWrongWidthRacesAsAnEmptyLaneAndStopsARunningPlayback) {
     Play(DriveSamples::Straight(10).ToReplay());
-    ASSERT_TRUE(replay->IsPlaying());
+    ASSERT_TRUE(replay().IsPlaying());
     Replay narrow = DriveSamples::Straight(10).ToReplay();
     narrow.wheelXRotations = Replay::ConvertArrayToString(FloatArray2D({10, 3}));
     Play(narrow);
-    EXPECT_FALSE(replay->IsPlaying());
+    EXPECT_FALSE(replay().IsPlaying());
     Steps(3);
     EXPECT_NEAR(ChallengerRootPosition().z, 0, kTolerance);
 }
@@ -261,7 +273,7 @@ TEST_F(Playback, APoseTableOfTheWrongWidthRacesAsAnEmptyLaneAndStopsARunningPlay
 TEST_F(Playback, NoPlaybackWhenTheChallengersCartIsSwitchedOff) {
     challengerRoot->SetActive(false);
     Play(DriveSamples::Straight(10).ToReplay());
-    EXPECT_FALSE(replay->IsPlaying());
+    EXPECT_FALSE(replay().IsPlaying());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Records a race driven by the cart bot and writes it in the layout of the
 // boss challenge files: how tests/data/ICEBossChallengeData.xml was made
 // (record_boss_race ICE1 ICE tests/data/ICEBossChallengeData.xml).
-#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 
@@ -15,23 +14,18 @@ int main(int argc, char** argv) {
     }
     const std::string track = argv[1], planet = argv[2];
     const std::filesystem::path output = argv[3];
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gravcart-record-" + std::to_string(getpid()));
-    int status = 1;
-    {
-        BotRace race(folder);
-        if (auto replay = race.Drive(track)) {
-            Controller::SaveSystem::SaveBossChallenge(
-                Controller::PlayerChallenge("1", track, "CartBot", *replay), planet);
-            std::filesystem::copy_file(folder / "BossChallenges" / (planet + "BossChallengeData.xml"), output,
-                                       std::filesystem::copy_options::overwrite_existing);
-            std::cout << replay->GetJumpConditions().size() << " samples, race time " << replay->time
-                      << " s" << (replay->getsDestroyed ? ", exploded" : "") << '\n';
-            status = 0;
-        } else {
-            std::cerr << "the race did not end\n";
-        }
+    TestRace race;
+    const auto replay = DriveWithTheBot(race, track);
+    if (!replay) {
+        std::cerr << "the race did not end\n";
+        return 1;
     }
-    std::filesystem::remove_all(folder);
-    return status;
+    Controller::SaveSystem::SaveBossChallenge(
+        Controller::PlayerChallenge("1", track, "CartBot", *replay), planet);
+    std::filesystem::copy_file(
+        race.folder.File("BossChallenges/" + planet + "BossChallengeData.xml"), output,
+        std::filesystem::copy_options::overwrite_existing);
+    std::cout << replay->GetJumpConditions().size() << " samples, race time " << replay->time
+              << " s" << (replay->getsDestroyed ? ", exploded" : "") << '\n';
+    return 0;
 }

@@ -11,7 +11,8 @@ namespace {
 
 // A race on ICE1 driven by the cart bot, as the boss challenge files store it.
 Controller::PlayerChallenge BotRaceOnIce1() {
-    std::ifstream file(std::string(GRAVCART_TEST_DATA_DIR) + "/ICEBossChallengeData.xml", std::ios::binary);
+    std::ifstream file(std::string(GRAVCART_TEST_DATA_DIR) + "/ICEBossChallengeData.xml",
+                       std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return Controller::Xml::ReadPlayerChallenge(text.str());
@@ -41,25 +42,26 @@ TEST_F(RecordedRace, APlayersRecordedRacePlaysBackOneSamplePerStepInTheChallenge
     const int n = root.lengths[0];
     Play(r);
 
-    for (int step = 1; replay->IsPlaying(); ++step) {
+    for (int step = 1; replay().IsPlaying(); ++step) {
         Steps(1);
-        const int shown = replay->CurrentFrame() - 1;
+        const int shown = replay().CurrentFrame() - 1;
         ASSERT_EQ(shown, std::min(step - 1, n - 3)) << "step " << step;
         const engine::Vector3 at = ChallengerRootPosition();
         ASSERT_NEAR(at.x, -8, 1e-3f) << "step " << step;
         ASSERT_NEAR(at.y, root.At(shown, 1), 1e-3f) << "step " << step;
         ASSERT_NEAR(at.z, root.At(shown, 2), 1e-3f) << "step " << step;
         ASSERT_NEAR(challengerTires[3]->transform().position().z, wheels.At(shown, 3, 2), 1e-3f);
-        if (replay->CurrentFrame() < 5) {
-            ASSERT_EQ(replay->GetCurrentChallengerVelocity(), engine::Vector3{}) << "step " << step;
+        if (replay().CurrentFrame() < 5) {
+            ASSERT_EQ(replay().GetCurrentChallengerVelocity(), engine::Vector3{})
+                << "step " << step;
         }
     }
 
     // The last two samples never show; the cart stops where sample n - 3 has it.
-    EXPECT_EQ(replay->CurrentFrame(), n - 2);
+    EXPECT_EQ(replay().CurrentFrame(), n - 2);
     EXPECT_NEAR(ChallengerRootPosition().z, root.At(n - 3, 2), 1e-3f);
     EXPECT_TRUE(challengerRoot->GetComponent<engine::Rigidbody>()->isKinematic());
-    EXPECT_NEAR(replay->GetDestroyedZPosition(), root.At(n - 1, 2), 1e-4f);
+    EXPECT_NEAR(replay().GetDestroyedZPosition(), root.At(n - 1, 2), 1e-4f);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace {
 
 class Recording : public PlaybackFixture {
-protected:
+  protected:
     // Puts the player's cart and tires where sample i of a straight drive
     // has them, before the next physics step samples them.
     void PlaceCart(int i) {
@@ -13,26 +13,27 @@ protected:
         playerRoot->transform().SetPosition({0, 1, z});
         playerRoot->transform().SetLocalEulerAngles({10, 0, 0});
         for (int w = 0; w < 4; ++w) {
-            playerTires[w]->transform().SetPosition({w % 2 ? 0.8f : -0.8f, 0.5f, z + (w < 2 ? 1 : -1)});
+            playerTires[w]->transform().SetPosition(
+                {w % 2 ? 0.8f : -0.8f, 0.5f, z + (w < 2 ? 1 : -1)});
             playerTires[w]->transform().SetEulerAngles({static_cast<float>(30 * w), 0, 0});
         }
     }
     // Ends the recording at once, as for an exploded cart.
     const Replay& FinishWrecked() {
-        cart->isDestroyed = true;
-        replay->StartRoutine(replay->EndRecording());
-        return *replay->GetReplay();
+        cart().isDestroyed = true;
+        replay().StartRoutine(replay().EndRecording());
+        return *replay().GetReplay();
     }
 };
 
 TEST_F(Recording, TakesOneSamplePerPhysicsStepMovedIntoTheChallengersLane) {
-    replay->StartRecording();
+    replay().StartRecording();
     for (int i = 0; i < 5; ++i) {
         PlaceCart(i);
-        cart->currentDurability = 6000.0f - 100 * static_cast<float>(i);
+        cart().currentDurability = 6000.0f - 100 * static_cast<float>(i);
         Steps(1);
     }
-    timer->elapsedTime = 42.5f;
+    timer().elapsedTime = 42.5f;
     const Replay& r = FinishWrecked();
 
     const FloatArray2D root = r.GetRootPositions();
@@ -51,7 +52,7 @@ TEST_F(Recording, TakesOneSamplePerPhysicsStepMovedIntoTheChallengersLane) {
     EXPECT_FLOAT_EQ(r.time, 42.5f);
     EXPECT_TRUE(r.getsDestroyed);
     // The profile's own configuration, not a copy.
-    EXPECT_EQ(r.configuration, gameManager->player->configuration);
+    EXPECT_EQ(r.configuration, gameManager().player->configuration);
 }
 
 TEST_F(Recording, BoostSamplesTellAnExactlyEmptyTankFromBoostingAndIdling) {
@@ -63,79 +64,80 @@ TEST_F(Recording, BoostSamplesTellAnExactlyEmptyTankFromBoostingAndIdling) {
         {0, false, 2},     // empty
         {0, true, 2},      // empty wins over a held boost
         {-0.5f, true, 1},  // a burn left the tank just below 0: not exactly empty
-        {-0.5f, false, 0},
-        {300, true, 1},
-        {300, false, 0},
+        {-0.5f, false, 0}, {300, true, 1}, {300, false, 0},
     };
-    replay->StartRecording();
+    replay().StartRecording();
     for (const Case& c : cases) {
-        cart->fuelLevel = c.fuel;
-        cart->isBoosting = c.boosting;
+        cart().fuelLevel = c.fuel;
+        cart().isBoosting = c.boosting;
         Steps(1);
     }
     const std::vector<int> boost = FinishWrecked().GetBoostConditions();
     ASSERT_EQ(boost.size(), std::size(cases));
     for (size_t i = 0; i < boost.size(); ++i) {
-        EXPECT_EQ(boost[i], cases[i].recorded) << cases[i].fuel << (cases[i].boosting ? " boosting" : "");
+        EXPECT_EQ(boost[i], cases[i].recorded)
+            << cases[i].fuel << (cases[i].boosting ? " boosting" : "");
     }
 }
 
 TEST_F(Recording, AJumpIsRecordedInExactlyOneSampleAndTheCartsFlagCleared) {
-    replay->StartRecording();
+    replay().StartRecording();
     Steps(2);
-    cart->isJumpingForRecording = true;
+    cart().isJumpingForRecording = true;
     Steps(3);
-    EXPECT_FALSE(cart->isJumpingForRecording);
-    EXPECT_EQ(FinishWrecked().GetJumpConditions(), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_FALSE(cart().isJumpingForRecording);
+    EXPECT_EQ(FinishWrecked().GetJumpConditions(),
+              (std::vector<bool>{false, false, true, false, false}));
 }
 
 TEST_F(Recording, StreamSamplesCopyTheCartsAirstreamCondition) {
-    replay->StartRecording();
+    replay().StartRecording();
     for (int condition : {0, 1, 2}) {
-        cart->streamCondition = condition;
+        cart().streamCondition = condition;
         Steps(1);
     }
     EXPECT_EQ(FinishWrecked().GetStreamConditions(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(Recording, AnIntactCartRecordsThreeMoreSecondsPastTheFinish) {
-    replay->StartRecording();
+    replay().StartRecording();
     Steps(10);
-    replay->StartRoutine(replay->EndRecording());
+    replay().StartRoutine(replay().EndRecording());
 
     Steps(static_cast<int>(2.9f / kStep));
-    EXPECT_TRUE(replay->IsRecording());
-    EXPECT_FALSE(replay->GetReplay());
+    EXPECT_TRUE(replay().IsRecording());
+    EXPECT_FALSE(replay().GetReplay());
 
     Steps(static_cast<int>(0.2f / kStep));
-    EXPECT_FALSE(replay->IsRecording());
-    ASSERT_TRUE(replay->GetReplay());
-    EXPECT_NEAR(static_cast<float>(replay->GetReplay()->GetJumpConditions().size()), 10 + 3 / kStep, 1);
+    EXPECT_FALSE(replay().IsRecording());
+    ASSERT_TRUE(replay().GetReplay());
+    EXPECT_NEAR(static_cast<float>(replay().GetReplay()->GetJumpConditions().size()),
+                10 + 3 / kStep, 1);
 }
 
 TEST_F(Recording, EndingWithoutARecordingDoesNothing) {
-    replay->StartRoutine(replay->EndRecording());
+    replay().StartRoutine(replay().EndRecording());
     Steps(200);
-    EXPECT_FALSE(replay->GetReplay());
+    EXPECT_FALSE(replay().GetReplay());
 }
 
 TEST_F(Recording, ABossRaceRecordsNothingAndDropsTheLastRacesReplay) {
-    replay->StartRecording();
+    replay().StartRecording();
     Steps(3);
     FinishWrecked();
-    ASSERT_TRUE(replay->GetReplay());
+    ASSERT_TRUE(replay().GetReplay());
 
-    gameManager->IsChallengingBoss = true;
-    replay->StartRecording();
+    gameManager().IsChallengingBoss = true;
+    replay().StartRecording();
     Steps(3);
-    replay->StartRoutine(replay->EndRecording());
+    replay().StartRoutine(replay().EndRecording());
 
-    EXPECT_FALSE(replay->IsRecording());
-    EXPECT_FALSE(replay->GetReplay());
+    EXPECT_FALSE(replay().IsRecording());
+    EXPECT_FALSE(replay().GetReplay());
 }
 
 TEST_F(Recording, ARecordedDriveReplaysInTheChallengersLane) {
-    replay->StartRecording();
+    replay().StartRecording();
     for (int i = 0; i < 12; ++i) {
         PlaceCart(i);
         Steps(1);
