@@ -65,9 +65,7 @@ void SFXController::Awake() {
     if (isDuplicate()) return;
     engine::GameObject& sources = gameObject().RequireChild("AudioSources");
     for (const SourceSlot& slot : SourceSlots()) {
-        engine::AudioSource* source = sources.RequireChild(slot.path).GetComponent<engine::AudioSource>();
-        if (!source) throw std::runtime_error(std::string("no audio source on ") + slot.path);
-        this->*slot.field = source;
+        this->*slot.field = &RequireComponent<engine::AudioSource>(sources.RequireChild(slot.path));
     }
 }
 

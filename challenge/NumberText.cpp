@@ -4,45 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <system_error>
+
+#include "engine/TextParsing.h"
 
 namespace Controller::NumberText {
 
-namespace {
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\n\v\f\r";
-    size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-// from_chars takes a minus but no plus sign.
-std::string_view DropPlus(std::string_view text) {
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-template <class T>
-bool ParseWhole(std::string_view text, T& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-}  // namespace
-
 int ParseIntOrZero(std::string_view text) {
-    int value = 0;
-    return ParseWhole(DropPlus(Trim(text)), value) ? value : 0;
+    return engine::ParseNumber<int>(engine::Trim(text)).value_or(0);
 }
 
 float ParseSingleOrZero(std::string_view text) {
-    std::string_view number = DropPlus(Trim(text));
-    // Only digits, sign, point and exponent: from_chars would also take
-    // "inf" and "nan", which no race time is.
-    if (number.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return 0;
-    float value = 0;
-    return ParseWhole(number, value) ? value : 0;
+    return engine::ParseNumber<float>(engine::Trim(text)).value_or(0);
 }
 
 std::string FormatSingle(float value) {

@@ -5,17 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+
+#include "engine/TextParsing.h"
 
 namespace Controller::Xml {
 
 namespace {
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 [[noreturn]] void Fail(std::string_view what, std::string_view kind, std::string_view text) {
     throw ReadError(std::string(what) + ": \"" + std::string(text) + "\" is not " +
                     std::string(kind));
@@ -43,26 +39,15 @@ std::string FormatFloating(T value) {
 
 template <class T>
 T ParseNumber(std::string_view text, std::string_view what, std::string_view kind) {
-    std::string_view digits = Trim(text);
+    std::string_view digits = engine::Trim(text);
     if constexpr (std::is_floating_point_v<T>) {
         if (digits == "INF") return std::numeric_limits<T>::infinity();
         if (digits == "-INF") return -std::numeric_limits<T>::infinity();
         if (digits == "NaN") return std::numeric_limits<T>::quiet_NaN();
     }
-    // from_chars takes no leading plus sign; the schema forms allow one.
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
-    T value{};
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        Fail(what, kind, text);
-    }
-    // from_chars also reads "inf" and "nan", which the schema spells otherwise.
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value) && digits.find_first_of("iInN") != std::string_view::npos) {
-            Fail(what, kind, text);
-        }
-    }
-    return value;
+    std::optional<T> value = engine::ParseNumber<T>(digits);
+    if (!value) Fail(what, kind, text);
+    return *value;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -91,7 +76,7 @@ int ParseInt(std::string_view text, std::string_view what) {
 }
 
 bool ParseBool(std::string_view text, std::string_view what) {
-    std::string_view word = Trim(text);
+    std::string_view word = engine::Trim(text);
     if (word == "true" || word == "1") return true;
     if (word == "false" || word == "0") return false;
     Fail(what, "true or false", text);

@@ -1,5 +1,9 @@
 #include "engine/GameObject.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -132,6 +136,17 @@ GameObject& GameObject::RequireChild(std::string_view path) const {
     if (GameObject* found = FindChild(path)) return *found;
     throw std::runtime_error("scene object \"" + std::string(path) + "\" not found under \"" +
                              name_ + "\"");
+}
+
+void ThrowMissingComponent(const GameObject& object, const std::type_info& type) {
+    std::string path = object.name();
+    for (const GameObject* up = object.parent(); up; up = up->parent())
+        path = up->name() + "/" + path;
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    throw std::runtime_error("scene object \"" + path + "\" has no " +
+                             (status == 0 ? readable.get() : type.name()) + " component");
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

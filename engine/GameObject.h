@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -16,7 +17,7 @@ class Scene;
 // A node of the scene tree. It owns its children and its components; the
 // scene (or the engine, for objects that survive scene changes) owns roots.
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -90,7 +91,7 @@ public:
     void DontDestroyOnLoad();
     bool survivesSceneChanges() const { return survives_; }
 
-private:
+  private:
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivation(bool wasActive);
     // Wakes everything below once a scene or template has been built.
@@ -123,5 +124,19 @@ private:
     friend class Engine;
     friend class Scene;
 };
+
+// Throws the error of a missing required component: the object's path and
+// the type that was expected.
+[[noreturn]] void ThrowMissingComponent(const GameObject& object, const std::type_info& type);
+
+// The component of type T on `object`, for scene data that must carry it: a
+// missing one is a fault of the scene data and throws with the object's path
+// and the type (GetComponent is the quiet form). Found by argument-dependent
+// lookup, so game code calls it as RequireComponent<T>(object).
+template <class T>
+T& RequireComponent(const GameObject& object) {
+    if (T* component = object.GetComponent<T>()) return *component;
+    ThrowMissingComponent(object, typeid(T));
+}
 
 }  // namespace engine

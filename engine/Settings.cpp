@@ -4,17 +4,9 @@
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/TextParsing.h"
 
 namespace engine {
-
-namespace {
-std::string Trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
-}
-}  // namespace
 
 Settings Settings::Load(const std::filesystem::path& file,
                         std::span<const SettingDefault> defaults) {
@@ -27,14 +19,15 @@ Settings Settings::Load(const std::filesystem::path& file,
         text = whole.str();
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
-            std::string trimmed = Trim(line);
+            std::string_view trimmed = Trim(line);
             if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
             size_t eq = trimmed.find('=');
-            if (eq == std::string::npos) {
-                Log::Warning("settings.ini: ignoring line without '=': " + trimmed);
+            if (eq == std::string_view::npos) {
+                Log::Warning("settings.ini: ignoring line without '=': " + std::string(trimmed));
                 continue;
             }
-            settings.values_.emplace(Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1)));
+            settings.values_.emplace(std::string(Trim(trimmed.substr(0, eq))),
+                                     std::string(Trim(trimmed.substr(eq + 1))));
         }
     }
     std::ostringstream added;

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/SceneLookups.h"
 
 namespace Controller {
 

@@ -11,7 +11,6 @@
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "engine/Engine.h"
-#include "race/SceneLookups.h"
 #include "race/TimerController.h"
 #include "replay/playback/ReplayController.h"
 

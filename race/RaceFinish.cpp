@@ -13,7 +13,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "race/RaceController.h"
-#include "race/SceneLookups.h"
 #include "race/TimerController.h"
 #include "replay/playback/ReplayController.h"
 

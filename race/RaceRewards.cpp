@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "race/RaceController.h"
-#include "race/SceneLookups.h"
 
 namespace Controller {
 

@@ -8,7 +8,6 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "race/RaceController.h"
-#include "race/SceneLookups.h"
 
 namespace Controller {
 

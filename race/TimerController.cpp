@@ -9,7 +9,6 @@
 #include "engine/ui/Widgets.h"
 #include "race/RaceController.h"
 #include "race/RaceRules.h"
-#include "race/SceneLookups.h"
 #include "replay/playback/ReplayController.h"
 
 namespace Controller {

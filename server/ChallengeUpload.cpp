@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <variant>
 #include <vector>
 
+#include "engine/TextParsing.h"
 #include "replay/ReplayFormatError.h"
 #include "server/FormEncoding.h"
 
@@ -87,10 +87,7 @@ std::string CheckText(Field field, std::string text) {
 
 std::string CheckTime(std::string text) {
     if (text.empty()) return text;
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.size() > 32 || error != std::errc{} || end != text.data() + text.size() ||
-        !std::isfinite(value))
+    if (text.size() > 32 || !engine::ParseNumber<float>(text))
         Reject(Time, "must be empty or a decimal number");
     return text;
 }

@@ -1,11 +1,13 @@
 #include "server/Gzip.h"
 
-#include <boost/beast/core/string.hpp>
 #include <libdeflate.h>
 
+#include <boost/beast/core/string.hpp>
 #include <memory>
 #include <new>
 #include <optional>
+
+#include "engine/TextParsing.h"
 
 namespace server {
 namespace {
@@ -14,19 +16,15 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // Whether a q parameter list ("q=0.5", "q=0") leaves the coding acceptable.
 bool QualityIsPositive(std::string_view parameters) {
     while (!parameters.empty()) {
         std::size_t end = parameters.find(';');
-        std::string_view parameter = Trim(parameters.substr(0, end));
-        parameters = end == std::string_view::npos ? std::string_view{} : parameters.substr(end + 1);
-        if (parameter.size() < 2 || (parameter[0] != 'q' && parameter[0] != 'Q') || parameter[1] != '=')
+        std::string_view parameter = engine::Trim(parameters.substr(0, end));
+        parameters =
+            end == std::string_view::npos ? std::string_view{} : parameters.substr(end + 1);
+        if (parameter.size() < 2 || (parameter[0] != 'q' && parameter[0] != 'Q') ||
+            parameter[1] != '=')
             continue;
         std::string_view value = parameter.substr(2);
         // Any digit other than 0 makes q positive: "0", "0.0", "0.000" are the zero forms.
@@ -47,7 +45,8 @@ std::string GzipCompress(std::string_view data, int level) {
         compressorLevel = level;
     }
     std::string out(libdeflate_gzip_compress_bound(compressor.get(), data.size()), '\0');
-    std::size_t size = libdeflate_gzip_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+    std::size_t size = libdeflate_gzip_compress(compressor.get(), data.data(), data.size(),
+                                                out.data(), out.size());
     out.resize(size);
     return out;
 }
@@ -57,10 +56,12 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
     while (!acceptEncoding.empty()) {
         std::size_t end = acceptEncoding.find(',');
         std::string_view item = acceptEncoding.substr(0, end);
-        acceptEncoding = end == std::string_view::npos ? std::string_view{} : acceptEncoding.substr(end + 1);
+        acceptEncoding =
+            end == std::string_view::npos ? std::string_view{} : acceptEncoding.substr(end + 1);
         std::size_t semicolon = item.find(';');
-        std::string_view coding = Trim(item.substr(0, semicolon));
-        bool positive = semicolon == std::string_view::npos || QualityIsPositive(item.substr(semicolon + 1));
+        std::string_view coding = engine::Trim(item.substr(0, semicolon));
+        bool positive =
+            semicolon == std::string_view::npos || QualityIsPositive(item.substr(semicolon + 1));
         if (boost::beast::iequals(coding, "gzip") || boost::beast::iequals(coding, "x-gzip"))
             gzip = gzip.value_or(false) || positive;
         else if (coding == "*")

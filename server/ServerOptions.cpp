@@ -1,17 +1,18 @@
 #include "server/ServerOptions.h"
 
-#include <charconv>
+#include <optional>
+
+#include "engine/TextParsing.h"
 
 namespace server {
 namespace {
 
 int ParseInteger(std::string_view text, int low, int high, const char* what) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        throw UsageError(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
-                         std::to_string(high));
-    return value;
+    std::optional<int> value = engine::ParseNumber<int>(text);
+    if (!value || *value < low || *value > high)
+        throw UsageError(std::string(what) + " must be a number from " + std::to_string(low) +
+                         " to " + std::to_string(high));
+    return *value;
 }
 
 boost::asio::ip::tcp::endpoint ParseListen(std::string_view text) {
@@ -23,16 +24,19 @@ boost::asio::ip::tcp::endpoint ParseListen(std::string_view text) {
     boost::system::error_code error;
     auto ip = boost::asio::ip::make_address(std::string(address), error);
     if (error) throw UsageError("--listen: not an IP address: " + std::string(address));
-    auto port = static_cast<unsigned short>(ParseInteger(text.substr(colon + 1), 0, 65535, "--listen port"));
+    auto port = static_cast<unsigned short>(
+        ParseInteger(text.substr(colon + 1), 0, 65535, "--listen port"));
     return {ip, port};
 }
 
 }  // namespace
 
 const char* const serverUsage =
-    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH] [--threads N] [--cert PEM --key PEM]\n"
+    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH] [--threads N] [--cert PEM --key "
+    "PEM]\n"
     "  --listen   address to serve on (default 127.0.0.1:8088; port 0 picks a free one)\n"
-    "  --db       SQLite database, created with its schema if missing (default gravcart-challenges.db)\n"
+    "  --db       SQLite database, created with its schema if missing (default "
+    "gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
@@ -47,12 +51,18 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
         }
         if (i + 1 >= arguments.size()) throw UsageError(name + " needs a value");
         const std::string& value = arguments[++i];
-        if (name == "--listen") options.http.endpoint = ParseListen(value);
-        else if (name == "--db") options.databasePath = value;
-        else if (name == "--threads") options.http.threads = ParseInteger(value, 1, 256, "--threads");
-        else if (name == "--cert") options.http.certificatePath = value;
-        else if (name == "--key") options.http.keyPath = value;
-        else throw UsageError("unknown option " + name);
+        if (name == "--listen")
+            options.http.endpoint = ParseListen(value);
+        else if (name == "--db")
+            options.databasePath = value;
+        else if (name == "--threads")
+            options.http.threads = ParseInteger(value, 1, 256, "--threads");
+        else if (name == "--cert")
+            options.http.certificatePath = value;
+        else if (name == "--key")
+            options.http.keyPath = value;
+        else
+            throw UsageError("unknown option " + name);
     }
     if (options.http.certificatePath.empty() != options.http.keyPath.empty())
         throw UsageError("--cert and --key go together");

@@ -1,9 +1,10 @@
 #include "app/driver/Driver.h"
 
-#include <charconv>
-#include <cmath>
 #include <iostream>
+#include <optional>
 #include <sstream>
+
+#include "engine/TextParsing.h"
 
 namespace app {
 
@@ -14,12 +15,9 @@ const std::string& CommandArgs::At(size_t i, std::string_view what) const {
 
 double CommandArgs::Number(size_t i, std::string_view what) const {
     const std::string& text = At(i, what);
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        throw CommandError(std::string(what) + " must be a number, not \"" + text + "\"");
-    }
-    return value;
+    std::optional<double> value = engine::ParseNumber<double>(text);
+    if (!value) throw CommandError(std::string(what) + " must be a number, not \"" + text + "\"");
+    return *value;
 }
 
 void CommandArgs::ExpectCount(size_t n, std::string_view usage) const {
@@ -45,7 +43,9 @@ void AddAllCommands(Driver& driver) {
     AddPlaybackCommands(driver);
 }
 
-void Driver::Add(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
+void Driver::Add(std::string name, Handler handler) {
+    commands_[std::move(name)] = std::move(handler);
+}
 
 nlohmann::json Driver::Execute(std::string_view line) {
     std::istringstream in{std::string(line)};
@@ -74,7 +74,7 @@ nlohmann::json Driver::Execute(std::string_view line) {
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     for (std::string line; !quitRequested_ && std::getline(in, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (engine::Trim(line).empty()) continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // Invalid UTF-8 in an error text must not stop the answer.
         out << Execute(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'

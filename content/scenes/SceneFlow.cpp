@@ -20,12 +20,7 @@ namespace {
 // of the scene data.
 template <class T>
 T* Take(engine::Engine& engine, std::string_view path) {
-    T* component = engine.RequirePath(path).GetComponent<T>();
-    if (!component) {
-        throw std::runtime_error("scene object \"" + std::string(path) + "\" has no " +
-                                 typeid(T).name());
-    }
-    return component;
+    return &RequireComponent<T>(engine.RequirePath(path));
 }
 }  // namespace
 

@@ -36,6 +36,23 @@ TEST_F(SceneTree, ChildPathLookUpsSeeInactiveObjects) {
     EXPECT_TRUE(race.activeSelf());
 }
 
+struct Marker : engine::Component {};
+struct Other : engine::Component {};
+
+TEST_F(SceneTree, ARequiredComponentThatIsMissingNamesTheObjectsPathAndTheType) {
+    GameObject& holder = scene->CreateRoot("RacingCanvas").AddChild("Timer");
+    Marker& marker = holder.AddComponent<Marker>();
+    EXPECT_EQ(&RequireComponent<Marker>(holder), &marker);
+    try {
+        RequireComponent<Other>(holder);
+        ADD_FAILURE() << "a missing component was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(),
+                     "scene object \"RacingCanvas/Timer\" has no (anonymous namespace)::Other "
+                     "component");
+    }
+}
+
 TEST_F(SceneTree, InstancesOfTemplatesAreNamedClone) {
     engine.RegisterTemplate("cart_root", [](GameObject& root) { root.AddChild("CenterOfMass"); });
     GameObject& holder = scene->CreateRoot("racing_cart_root");

@@ -1,15 +1,16 @@
 #include "tests/server/HttpClient.h"
 
 #include <arpa/inet.h>
+#include <libdeflate.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <thread>
+
+#include "engine/TextParsing.h"
 
 namespace server_test {
 namespace {
@@ -24,11 +25,10 @@ std::size_t AppendHeader(char* data, std::size_t size, std::size_t count, void* 
     std::size_t colon = line.find(':');
     if (colon != std::string::npos) {
         std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(" \t"));
-        value.erase(value.find_last_not_of(" \t\r\n") + 1);
-        (*static_cast<std::map<std::string, std::string>*>(headers))[name] = value;
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        (*static_cast<std::map<std::string, std::string>*>(headers))[name] =
+            engine::Trim(std::string_view(line).substr(colon + 1));
     }
     return size * count;
 }
@@ -49,7 +49,8 @@ HttpResult Perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
     if (request.postBody) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.postBody->data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.postBody->size()));
     }
     if (request.insecure) {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
@@ -66,16 +67,18 @@ std::string Gunzip(const std::string& compressed) {
     if (compressed.size() < 18) return "<not gzip>";
     // The last four bytes hold the size modulo 2^32: enough for test bodies.
     auto tail = reinterpret_cast<const unsigned char*>(compressed.data() + compressed.size() - 4);
-    std::size_t size = tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
+    std::size_t size =
+        tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
     std::string out(size, '\0');
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    auto result = libdeflate_gzip_decompress(decompressor, compressed.data(), compressed.size(), out.data(),
-                                             out.size(), nullptr);
+    auto result = libdeflate_gzip_decompress(decompressor, compressed.data(), compressed.size(),
+                                             out.data(), out.size(), nullptr);
     libdeflate_free_decompressor(decompressor);
     return result == LIBDEFLATE_SUCCESS ? out : "<not gzip>";
 }
 
-std::string SendRaw(int port, const std::vector<std::string>& parts, std::chrono::milliseconds pause) {
+std::string SendRaw(int port, const std::vector<std::string>& parts,
+                    std::chrono::milliseconds pause) {
     int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval timeout{.tv_sec = 5, .tv_usec = 0};
     setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
@@ -98,7 +101,8 @@ std::string SendRaw(int port, const std::vector<std::string>& parts, std::chrono
         ::shutdown(socket, SHUT_WR);
         char buffer[4096];
         ssize_t n;
-        while ((n = ::recv(socket, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, static_cast<std::size_t>(n));
+        while ((n = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+            reply.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(socket);
     return reply;

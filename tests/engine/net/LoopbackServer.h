@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/TextParsing.h"
+
 // A loopback port nothing listens on: bound for a moment, then released.
 inline int UnusedLoopbackPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -35,7 +37,7 @@ inline int UnusedLoopbackPort() {
 // answered by the handler, on a thread of its own connection, and kept for
 // inspection. One request per connection ("Connection: close").
 class LoopbackServer {
-public:
+  public:
     struct Received {
         std::string method;
         std::string target;                          // path and query, as sent
@@ -111,7 +113,7 @@ public:
         return received_;
     }
 
-private:
+  private:
     void AcceptLoop() {
         for (;;) {
             int fd = ::accept(listener_, nullptr, nullptr);
@@ -167,7 +169,7 @@ private:
                 std::string name = line.substr(0, colon);
                 std::transform(name.begin(), name.end(), name.begin(),
                                [](unsigned char c) { return std::tolower(c); });
-                request.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
+                request.headers[name] = engine::Trim(std::string_view(line).substr(colon + 1));
             }
             at = next;
         }
