@@ -157,7 +157,8 @@ engine::Routine CartController::Explode() {
         if (!tire) continue;
         objectsToDestroy.push_back(tire);
         tire->AddComponent<engine::ConvexMeshCollider>(CartWreck::TireHull(*tire.get(), radius));
-        auto& body = tire->AddComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = 400});
+        auto& body = tire->AddComponent<engine::Rigidbody>(
+            engine::RigidbodySettings{.mass = 400, .continuousCollision = true});
         body.SetVelocity(rigidBody_->velocity());
     }
     rigidBody_->AddRelativeForce({0, 2, 0});

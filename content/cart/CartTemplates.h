@@ -16,7 +16,8 @@ namespace content::cart {
 // strength 500 (an impulse of 10 000 N·s in one 0.02 s step, a 10 m/s stop)
 // costs durability.
 struct CartBuildSettings {
-    engine::RigidbodySettings body{.mass = 1000, .drag = 0.02f, .angularDrag = 0.5f};
+    engine::RigidbodySettings body{
+        .mass = 1000, .drag = 0.02f, .angularDrag = 0.5f, .continuousCollision = true};
     engine::WheelColliderSettings wheel{.radius = 0.4f,
                                         .suspensionDistance = 0.3f,
                                         .spring = 45000,

@@ -126,6 +126,7 @@ void Body::Rebuild() {
     triggerShape_ = std::move(trigger);
 
     UpdateMassProperties();
+    UpdateSweepThreshold();
     btTransform com = pose * principal_;
     rigid_->setWorldTransform(com);
     rigid_->setInterpolationWorldTransform(com);
@@ -165,6 +166,27 @@ void Body::UpdateMassProperties() {
     }
     rigid_->setCollisionFlags(flags);
     rigid_->updateInertiaTensor();
+}
+
+void Body::SetContinuousCollision(bool on) {
+    continuousCollision_ = on;
+    UpdateSweepThreshold();
+}
+
+void Body::UpdateSweepThreshold() {
+    btScalar thinnest = 0;
+    if (continuousCollision_) {
+        for (const Part& part : parts_) {
+            if (part.isTrigger) continue;
+            btVector3 lo, hi;
+            part.shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 size = hi - lo;
+            btScalar least = size[size.minAxis()];
+            thinnest = thinnest > 0 ? std::min(thinnest, least) : least;
+        }
+    }
+    // Bullet's threshold; 0 sweeps never.
+    rigid_->setCcdMotionThreshold(0.5f * thinnest);
 }
 
 void Body::SetMass(float kg) {

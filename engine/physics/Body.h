@@ -61,6 +61,11 @@ class Body {
     void SetSleepThreshold(float energyPerKg);
     void SetMaxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = radiansPerSecond; }
     float maxAngularVelocity() const { return maxAngularVelocity_; }
+    // Continuous collision detection: once the body moves farther in one
+    // step than half its thinnest solid shape, its path is swept so that it
+    // cannot pass through thin ground (SweptContacts.h).
+    void SetContinuousCollision(bool on);
+    bool continuousCollision() const { return continuousCollision_; }
     // Per world axis, 1 free and 0 locked. Locking also stops that motion.
     void SetLinearFactor(const btVector3& factor);
     void SetAngularFactor(const btVector3& factor);
@@ -105,6 +110,7 @@ class Body {
     void AddToWorld();
     void RemoveFromWorld();
     void UpdateMassProperties();
+    void UpdateSweepThreshold();
     btVector3 AutomaticCenterOfMass() const;
     void CaptureVelocity() { velocityBeforeStep_ = rigid_->getLinearVelocity(); }
     void FollowWithTriggers();
@@ -131,6 +137,7 @@ class Body {
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool inWorld_ = false;
+    bool continuousCollision_ = false;
 
     friend class Simulation;
 };

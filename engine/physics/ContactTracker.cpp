@@ -35,13 +35,15 @@ ContactTracker::Pair& ContactTracker::FindOrAdd(ShapeTag a, ShapeTag b, bool isT
     pair.b = b;
     pair.isTrigger = isTrigger;
     pair.isTouching = false;
+    pair.isApproaching = false;
     pair.impulse.setZero();
     pair.relativeVelocity.setZero();
     pair.pointCount = 0;
     return pair;
 }
 
-void ContactTracker::Update(btDispatcher& dispatcher, const Simulation& simulation) {
+void ContactTracker::Update(btDispatcher& dispatcher, const Simulation& simulation,
+                            std::span<btPersistentManifold* const> speculative) {
     current_.clear();
     reports_.clear();
     points_.clear();
@@ -62,20 +64,26 @@ void ContactTracker::Update(btDispatcher& dispatcher, const Simulation& simulati
         bool isTrigger = r0->isTrigger || r1->isTrigger;
         bool swapped = t1 < t0;
         Pair& pair = swapped ? FindOrAdd(t1, t0, isTrigger) : FindOrAdd(t0, t1, isTrigger);
-        if (!pair.isTouching) {
+        if (!pair.isTouching && !pair.isApproaching) {
             btVector3 v = VelocityOf(*r0) - VelocityOf(*r1);
             pair.relativeVelocity = swapped ? -v : v;
         }
         float towardA = swapped ? -1.0f : 1.0f;  // Bullet's normal points from body 1 to body 0
+        const bool isSpeculative =
+            std::find(speculative.begin(), speculative.end(), manifold) != speculative.end();
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = manifold->getContactPoint(j);
             if (isTrigger) {
                 pair.isTouching |= p.getDistance() < 0;
                 continue;
             }
-            pair.isTouching = true;
             btVector3 normal = p.m_normalWorldOnB * towardA;
             pair.impulse += normal * p.getAppliedImpulse();
+            if (isSpeculative) {
+                pair.isApproaching = true;
+                continue;
+            }
+            pair.isTouching = true;
             if (pair.pointCount < kMaxPointsPerPair) {
                 pair.points[pair.pointCount++] = {
                     (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, normal,
@@ -84,6 +92,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const Simulation& simulati
         }
     }
 
+    CarryApproaches();
     std::erase_if(current_, [](const Pair& p) { return !p.isTouching; });
     std::sort(current_.begin(), current_.end());
 
@@ -111,6 +120,23 @@ void ContactTracker::Update(btDispatcher& dispatcher, const Simulation& simulati
         if (takePrevious) ++prev;
     }
     std::swap(previous_, next_);
+}
+
+void ContactTracker::CarryApproaches() {
+    nextApproaching_.clear();
+    for (Pair& pair : current_) {
+        if (pair.isTrigger) continue;
+        auto before =
+            std::find_if(approaching_.begin(), approaching_.end(),
+                         [&](const Approach& x) { return x.a == pair.a && x.b == pair.b; });
+        if (before != approaching_.end()) {
+            pair.impulse += before->impulse;
+            pair.relativeVelocity = before->relativeVelocity;
+        }
+        if (!pair.isTouching && pair.isApproaching)
+            nextApproaching_.push_back({pair.a, pair.b, pair.impulse, pair.relativeVelocity});
+    }
+    std::swap(approaching_, nextApproaching_);
 }
 
 void ContactTracker::Report(ContactPhase phase, const Pair* current, const Key& key) {

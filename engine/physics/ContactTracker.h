@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class btDispatcher;
+class btPersistentManifold;
 
 namespace engine::physics {
 
@@ -39,12 +41,17 @@ struct ContactReport {
 // against the previous step: Begin and End for every pair, Stay for solid
 // pairs that go on touching. Trigger pairs count as touching on overlap only;
 // solid pairs on any contact point Bullet keeps (it drops points past its
-// breaking distance of a few centimetres).
+// breaking distance of a few centimetres). Speculative contacts (a fast body
+// held short of what it would hit, SweptContacts.h) touch nothing yet, but
+// the impulse they applied and the speed the pair met at belong to the hit,
+// so both are carried into the pair's Begin.
 class ContactTracker {
   public:
     static constexpr int kMaxPointsPerPair = 8;
 
-    void Update(btDispatcher& dispatcher, const Simulation& simulation);
+    // `speculative` lists the manifolds of this step's speculative contacts.
+    void Update(btDispatcher& dispatcher, const Simulation& simulation,
+                std::span<btPersistentManifold* const> speculative);
 
     const std::vector<ContactReport>& reports() const { return reports_; }
     const std::vector<ContactPointInfo>& points() const { return points_; }
@@ -54,6 +61,7 @@ class ContactTracker {
         ShapeTag a, b;
         bool isTrigger;
         bool isTouching;
+        bool isApproaching;  // only speculative points
         btVector3 impulse;
         btVector3 relativeVelocity;
         int pointCount;
@@ -66,12 +74,21 @@ class ContactTracker {
         bool isTrigger;
     };
 
+    struct Approach {
+        ShapeTag a, b;
+        btVector3 impulse;
+        btVector3 relativeVelocity;
+    };
+
     Pair& FindOrAdd(ShapeTag a, ShapeTag b, bool isTrigger);
+    void CarryApproaches();
     void Report(ContactPhase phase, const Pair* current, const Key& key);
 
     std::vector<Pair> current_;
     std::vector<Key> previous_;
     std::vector<Key> next_;
+    std::vector<Approach> approaching_;  // solid pairs held short of touching in the last step
+    std::vector<Approach> nextApproaching_;
     std::vector<ContactReport> reports_;
     std::vector<ContactPointInfo> points_;
 };

@@ -64,6 +64,7 @@ void Rigidbody::CreateBody() {
     body_->SetDrag(settings_.drag, settings_.angularDrag);
     body_->SetSleepThreshold(settings_.sleepThreshold);
     body_->SetMaxAngularVelocity(settings_.maxAngularVelocity);
+    body_->SetContinuousCollision(settings_.continuousCollision);
     ApplyFactors();
     if (centerOfMass_) body_->SetCenterOfMass(ToBullet(*centerOfMass_));
     body_->SetInertiaTensorRotation(ToBullet(inertiaTensorRotation_));
@@ -166,6 +167,11 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
 void Rigidbody::SetSleepThreshold(float energyPerKg) {
     settings_.sleepThreshold = energyPerKg;
     if (body_) body_->SetSleepThreshold(energyPerKg);
+}
+
+void Rigidbody::SetContinuousCollision(bool on) {
+    settings_.continuousCollision = on;
+    if (body_) body_->SetContinuousCollision(on);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {

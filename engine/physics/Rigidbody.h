@@ -49,6 +49,11 @@ struct RigidbodySettings {
     float maxAngularVelocity = 7;   // rad/s
     float sleepThreshold = 0.005f;  // kinetic energy per kg below which it may sleep; 0 never
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // Continuous collision detection: a body fast enough to cross half its
+    // thinnest collider in one step is swept along its path and stopped at
+    // what it would hit, so it never passes through thin ground. Costs one
+    // shape cast per collider and step at such speeds.
+    bool continuousCollision = false;
 };
 
 // A simulated body for its object. Colliders on the object and on its
@@ -76,6 +81,8 @@ class Rigidbody final : public Component {
     void SetMaxAngularVelocity(float radiansPerSecond);
     float sleepThreshold() const { return settings_.sleepThreshold; }
     void SetSleepThreshold(float energyPerKg);
+    bool continuousCollision() const { return settings_.continuousCollision; }
+    void SetContinuousCollision(bool on);
     RigidbodyConstraints constraints() const { return settings_.constraints; }
     // Cheap when unchanged, so game code may set it every step.
     void SetConstraints(RigidbodyConstraints constraints);

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Body.h"
 #include "engine/physics/CollisionFilter.h"
+#include "engine/physics/SweptContacts.h"
 
 namespace engine::physics {
 
@@ -23,14 +24,26 @@ bool AdjustInternalEdges(btManifoldPoint& point, const btCollisionObjectWrapper*
 }  // namespace
 
 // Bullet's world with the game engines' angular speed limit applied between
-// the solver and the integration, where the solver cannot undo it.
+// the solver and the integration, where the solver cannot undo it, and with
+// continuous collision detection for compound bodies.
 class Simulation::World final : public btDiscreteDynamicsWorld {
   public:
     World(Simulation& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
           btConstraintSolver* solver, btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner_(owner) {}
 
+    std::span<btPersistentManifold* const> speculativeManifolds() const {
+        if (m_predictiveManifolds.size() == 0) return {};
+        return {&m_predictiveManifolds[0], static_cast<size_t>(m_predictiveManifolds.size())};
+    }
+
   protected:
+    void createPredictiveContacts(btScalar dt) override {
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            AddSweptContacts(*this, *m_dispatcher1, *m_nonStaticRigidBodies[i], dt,
+                             m_predictiveManifolds);
+    }
     void integrateTransforms(btScalar dt) override {
         owner_.LimitAngularVelocities();
         btDiscreteDynamicsWorld::integrateTransforms(dt);
@@ -72,7 +85,7 @@ void Simulation::Step(float dt) {
     for (Body* body : bodies_) body->CaptureVelocity();
     world_->stepSimulation(dt, 0, dt);
     for (Body* body : bodies_) body->FollowWithTriggers();
-    contacts_.Update(*dispatcher_, *this);
+    contacts_.Update(*dispatcher_, *this, world_->speculativeManifolds());
 }
 
 void Simulation::BeforeTick(btDynamicsWorld* world, btScalar dt) {

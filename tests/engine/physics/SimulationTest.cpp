@@ -143,6 +143,41 @@ TEST_F(SimulationTest, DroppedBoxReportsBeginWithItsImpactThenStayThenEnd) {
     EXPECT_TRUE(sim.contacts().reports().empty());
 }
 
+TEST_F(SimulationTest, AFastThinBodySweptAlongItsPathLandsWithItsWholeImpactInItsBegin) {
+    // A plate 0.2 m thick under its centre of mass, the way a cart's body
+    // sits; at these speeds it moves 0.2 to 1.2 m a step.
+    AddFlatTrack();
+    constexpr int kPhases = 10;
+    for (float speed : {10.0f, 30.0f, 60.0f}) {
+        for (int phase = 0; phase < kPhases; ++phase) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(speed)) + " m/s, phase " +
+                         std::to_string(phase));
+            Body plate(sim, At(0, 3 + speed * kStep * phase / kPhases, 0));
+            plate.SetShape(kBoxTag, MakeBox({1, 0.1f, 1}), At(0, -0.4f, 0), false);
+            plate.SetCenterOfMass({0, 0, 0});
+            plate.SetMass(100);
+            plate.SetContinuousCollision(true);
+            plate.SetLinearVelocity({0, -speed, 0});
+            sim.SetGravity({0, 0, 0});  // it lands at `speed`
+            const ContactReport* begin = nullptr;
+            for (int i = 0; i < 100 && !begin; ++i) {
+                sim.Step(kStep);
+                begin = Find(ContactPhase::Begin, kTrackTag, kBoxTag);
+            }
+            ASSERT_TRUE(begin);
+            EXPECT_NEAR(begin->impulse.length(), 100 * speed, 100 * speed * 0.05f)
+                << "the whole stop, also what the sweep took in the step before";
+            EXPECT_NEAR(begin->relativeVelocity.y(), speed, speed * 0.05f) << "the speed it met at";
+            ASSERT_GT(begin->pointCount, 0u);
+            EXPECT_NEAR(sim.contacts().points()[begin->firstPoint].point.y(), 0, 0.05f)
+                << "a point where the shapes touch";
+            sim.SetGravity({0, -9.81f, 0});
+            Run(0.5f);
+            EXPECT_NEAR(plate.objectPose().getOrigin().y(), 0.5f, 0.05f) << "resting on the mesh";
+        }
+    }
+}
+
 TEST_F(SimulationTest, BodyPassingThroughATriggerSlabReportsBeginAndEndOnly) {
     constexpr ShapeTag kSlabTag = 5;
     StaticObject slab(sim, kSlabTag, MakeBox({5, 0.1f, 5}), At(0, 5, 0), true);
