@@ -106,7 +106,7 @@ void CartController::OnTriggerEnter(engine::Collider& other) {
     if (zone.CompareTag("PlayerTrap")) isStuck = true;
     if (zone.CompareTag("FinishLine")) {
         hasReachedFinishLine_ = true;
-        StartFinishRace();
+        onFinishLineReached.Invoke();
     }
     if (isCollecting) return;
     if (zone.CompareTag("FuelSmall")) TakeFuel(other, kSmallFuel);

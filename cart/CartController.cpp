@@ -11,8 +11,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "race/RaceController.h"
-#include "race/TimerController.h"
 
 namespace Controller {
 
@@ -39,8 +37,8 @@ void CartController::Awake() {
     GAMEMANAGER = RequireObject(e, "GAMEMANAGER").GetComponent<GameManager>();
     engine::GameObject& unpausedUI = e.RequirePath("RacingCanvas/UnpausedUI");
     engine::GameObject& events = e.RequirePath("RacingEventSystem");
-    timerController = events.GetComponent<TimerController>();
-    raceController = events.GetComponent<RaceController>();
+    timerController = events.GetComponent<RaceTimer>();
+    raceController = events.GetComponent<RaceStatus>();
     fuelSlider = unpausedUI.RequireChild("FuelLevel/Slider").GetComponent<engine::Slider>();
     if (engine::GameObject* smoke = e.FindWithTag("RacingDurabilitySmoke")) {
         durabilitySmoke_ =
@@ -139,18 +137,14 @@ SFXController& CartController::sfx() {
 }
 
 bool CartController::IsCountingDown() const {
-    return timerController && timerController->isCountingDown;
+    return timerController && timerController->IsCountingDown();
 }
-bool CartController::IsTiming() const { return timerController && timerController->isTiming; }
+bool CartController::IsTiming() const { return timerController && timerController->IsTiming(); }
 bool CartController::IsAwaitingStart() const {
-    return raceController && raceController->isAwaitingStart;
+    return raceController && raceController->IsAwaitingStart();
 }
 bool CartController::IsRaceOver() const {
     return !IsAwaitingStart() && !IsCountingDown() && !IsTiming();
-}
-
-void CartController::StartFinishRace() {
-    if (raceController) StartRoutine(raceController->FinishRace());
 }
 
 void CartController::Update() {

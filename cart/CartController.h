@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "cart/CartSettings.h"
+#include "cart/RaceStatus.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
 #include "engine/math/Vector3.h"
@@ -25,9 +27,7 @@ struct Collision;
 namespace Controller {
 
 class GameManager;
-class RaceController;
 class SFXController;
-class TimerController;
 
 // One axle of the cart template; element 0 of `axleInfos` is the front.
 struct AxleInfo {
@@ -59,8 +59,15 @@ class CartController : public engine::Component {
     bool rightSideButtonPressed = false;  // tilt left, tilt right or jump is held
     engine::Handle<> TireFrontLeft, TireFrontRight, TireBackLeft, TireBackRight;
     engine::Handle<engine::WheelCollider> TCFrontLeft, TCFrontRight, TCBackLeft, TCBackRight;
-    TimerController* timerController = nullptr;
-    RaceController* raceController = nullptr;
+    const RaceTimer* timerController = nullptr;
+    const RaceStatus* raceController = nullptr;
+
+    // Announced when the cart enters the track's "FinishLine".
+    engine::Event<> onFinishLineReached;
+    // Announced when the cart explodes while the race clock runs.
+    engine::Event<> onWrecked;
+    // Announced when the explosion has burnt out, 5.1 s after it began.
+    engine::Event<> onWreckEnded;
     GameManager* GAMEMANAGER = nullptr;
 
     // Display speed: the body's speed in m/s times `gearLength`.
@@ -186,7 +193,6 @@ class CartController : public engine::Component {
     bool IsRaceOver() const;
     // The boost's loop takes over from its start sound.
     engine::Routine StartBoostLoopSoon();
-    void StartFinishRace();
     SFXController& sfx();
 
     CartSettings settings_;

@@ -10,7 +10,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "race/RaceController.h"
 
 namespace Controller {
 
@@ -162,7 +161,7 @@ engine::Routine CartController::Explode() {
         body.SetVelocity(rigidBody_->velocity());
     }
     rigidBody_->AddRelativeForce({0, 2, 0});
-    if (IsTiming()) StartFinishRace();
+    if (IsTiming()) onWrecked.Invoke();
 
     co_await engine::WaitSeconds{0.1};
     for (engine::WheelCollider* wheel : wheels()) {
@@ -178,7 +177,7 @@ engine::Routine CartController::Explode() {
 
     co_await engine::WaitSeconds{5};
     DisableExplosion();
-    if (raceController) raceController->StopRacingSoundLoops();
+    onWreckEnded.Invoke();
 }
 
 void CartController::UpdateDurabilitySmoke() {

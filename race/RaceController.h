@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cart/RaceStatus.h"
 #include "core/CatalogueRecords.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -37,7 +38,7 @@ struct Track;
 //
 // The player drives in the lane x = 0, the challenger's replay in x = -8;
 // both start at z = 0 and race towards +z, so distances are differences of z.
-class RaceController : public engine::Component {
+class RaceController : public engine::Component, public RaceStatus {
   public:
     GameManager* GAMEMANAGER = nullptr;
     engine::GameObject* MainCamera = nullptr;  // "RacingMainCamera"
@@ -110,6 +111,7 @@ class RaceController : public engine::Component {
 
     // Creation: caches the scene objects and wires the buttons.
     void Awake() override;
+    bool IsAwaitingStart() const override { return isAwaitingStart; }
     // The race's share of each physics step, in order: terrain trigger,
     // waiting for the opponent, time limit, distance display, and while the
     // clock runs the elevation check and the finish-line poles.
@@ -124,6 +126,9 @@ class RaceController : public engine::Component {
     void StartRace();
     void InstantiateTrack();
     void InstantiateVehicles();
+    // The race ends when the player's cart reaches the finish line or is
+    // wrecked while the clock runs; the finish is the cart's timed sequence.
+    void ListenToPlayerCart(CartController& cart);
     // The three part kinds of a cart; the index must lie in 0..8 and in its
     // list (std::out_of_range otherwise).
     void InstantiateBody(int index, const std::string& tag, engine::Vector3 position,

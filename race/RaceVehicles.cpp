@@ -99,6 +99,12 @@ void RaceController::LowerToUnlockedLevels(Configuration& configuration) const {
         HighestUnlocked(GAMEMANAGER->AfterBurnerLevels, configuration.AfterBurnerLevel, player);
 }
 
+void RaceController::ListenToPlayerCart(CartController& cart) {
+    Listen(cart.onFinishLineReached, [this, &cart] { cart.StartRoutine(FinishRace()); });
+    Listen(cart.onWrecked, [this, &cart] { cart.StartRoutine(FinishRace()); });
+    Listen(cart.onWreckEnded, [this] { StopRacingSoundLoops(); });
+}
+
 void RaceController::InstantiateVehicles() {
     const engine::Vector3 origin{0, 0, 0};
     const engine::Quaternion unrotated = engine::Quaternion::Identity();
@@ -114,7 +120,9 @@ void RaceController::InstantiateVehicles() {
     engine::GameObject& playerCart = engine().Instantiate(cartTemplate, racing_cart_root);
     playerCart.transform().SetPosition(origin);
     playerCart.transform().SetRotation(unrotated);
-    RequireComponent<CartController>(playerCart).SetEnabled(true);
+    CartController& cart = RequireComponent<CartController>(playerCart);
+    cart.SetEnabled(true);
+    ListenToPlayerCart(cart);
 
     InstantiateBody(playerConfiguration.BodyLevel, "RacingBody", origin, unrotated, playerCart,
                     true);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "cart/RaceStatus.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -25,7 +26,7 @@ struct Track;
 //
 // The clock moves in the physics step, never per frame, so a race lasts the
 // same number of steps on every machine.
-class TimerController : public engine::Component {
+class TimerController : public engine::Component, public RaceTimer {
   public:
     GameManager* GAMEMANAGER = nullptr;
     engine::GameObject* Canvas = nullptr;       // "RacingCanvas"
@@ -53,7 +54,9 @@ class TimerController : public engine::Component {
     void startCountdown();
     void ResetElapsedTime() { elapsedTime = 0; }
     void SetIsTiming(bool timing) { isTiming = timing; }
-    float GetElapsedTime() const { return elapsedTime; }
+    float GetElapsedTime() const override { return elapsedTime; }
+    bool IsCountingDown() const override { return isCountingDown; }
+    bool IsTiming() const override { return isTiming; }
     const std::string& GetMinutes() const { return minutes; }
     const std::string& GetSeconds() const { return seconds; }
     const std::string& GetMilliseconds() const { return milliseconds; }

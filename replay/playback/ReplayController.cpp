@@ -8,8 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "race/RaceController.h"
-#include "race/TimerController.h"
 #include "replay/ReplayArrays.h"
 #include "replay/ReplayFormatError.h"
 #include "replay/playback/ChallengerTire.h"
@@ -59,8 +57,8 @@ void ReplayController::OnEnable() {
         GAMEMANAGER = manager->GetComponent<GameManager>();
     }
     if (engine::GameObject* events = engine().FindPath("RacingEventSystem")) {
-        timerController = events->GetComponent<TimerController>();
-        raceController = events->GetComponent<RaceController>();
+        timerController = events->GetComponent<RaceTimer>();
+        raceController = events->GetComponent<RaceStatus>();
     }
     isRecording = false;
     isPlaying = false;
@@ -142,7 +140,7 @@ void ReplayController::SaveReplay() {
     recordingReplay.emplace(
         recordingRootPositions, recordingRootRotations, recordingWheelPositions,
         recordingWheelXRotations, recordingDurabilityConditions, recordingBoostConditions,
-        recordingStreamConditions, timerController ? timerController->elapsedTime : 0,
+        recordingStreamConditions, timerController ? timerController->GetElapsedTime() : 0,
         recordingJumpConditions, cart && cart->isDestroyed, recordingConfiguration);
 }
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "cart/RaceStatus.h"
 #include "core/CatalogueRecords.h"
 #include "engine/Component.h"
 #include "engine/ObjectHandle.h"
@@ -21,8 +22,6 @@ namespace Controller {
 
 class ChallengerTire;
 class GameManager;
-class RaceController;
-class TimerController;
 
 // Records the player's drive and plays back the challenger's, one sample
 // per physics step, on "RacingEventSystem" next to RaceController and
@@ -36,8 +35,8 @@ class ReplayController : public engine::Component {
     ReplayController();
 
     GameManager* GAMEMANAGER = nullptr;
-    TimerController* timerController = nullptr;
-    RaceController* raceController = nullptr;
+    const RaceTimer* timerController = nullptr;  // the race timer, read at the end of a recording
+    const RaceStatus* raceController = nullptr;
 
     // Recording. `recordingReplay` is none from StartRecording until SaveReplay.
     std::optional<Replay> recordingReplay;

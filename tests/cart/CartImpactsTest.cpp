@@ -167,6 +167,19 @@ TEST_F(CartImpacts, TheExplosionThrowsTheTiresOffAndSwapsTheColliders) {
         engine, "Explosion", [](engine::ParticleSystem& p) { EXPECT_FALSE(p.emission.enabled); });
 }
 
+TEST_F(CartImpacts, AWreckEndsTheRaceAtOnceAndItsLoopsStopWhenTheExplosionBurnsOut) {
+    SFXController& sfx = SFXController::Instance(engine);
+    cart().StartRoutine(cart().Explode());
+    EXPECT_FALSE(timer().isTiming) << "the race's finish has begun";
+    sfx.StartEngineActiveLoop();
+    sfx.StartTireLoop();
+    RunFor(5.0);
+    EXPECT_TRUE(sfx.EngineActiveLoop->isPlaying());
+    RunFor(0.2);
+    EXPECT_FALSE(sfx.EngineActiveLoop->isPlaying());
+    EXPECT_FALSE(sfx.tireLoop->isPlaying());
+}
+
 TEST_F(CartImpacts, SmokeAndTheDamageLoopGrowBelowTheWarning) {
     cart().currentDurability = 3000;  // the warning is at 4000
     Steps(1);
