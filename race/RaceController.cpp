@@ -77,6 +77,9 @@ void RaceController::CacheSceneObjects() {
     arrowActiveColor = forwardArrow->color;
     positionUI->SetActive(false);
 
+    forfeitLabel_ =
+        &RequireComponent<engine::Text>(UnpausedUI->RequireChild("Buttons/ForfeitButton/Text"));
+    forfeitLabelText_ = forfeitLabel_->text;
     skipWaitingUI = &RaceOverUI->RequireChild("SkipWaitingUI");
     skipWaitingButton = &RequireComponent<engine::Button>(skipWaitingUI->RequireChild("Button"));
     racingSceneObjects = &e.RequirePath("RacingSceneObjects");
@@ -84,7 +87,7 @@ void RaceController::CacheSceneObjects() {
 
 void RaceController::WireButtons() {
     RequireComponent<engine::Button>(UnpausedUI->RequireChild("Buttons/ForfeitButton"))
-        .onClick.AddListener([this] { Forfeit(); });
+        .onClick.AddListener([this] { PressForfeitButton(); });
     skipWaitingButton->onClick.AddListener([this] { SkipWaiting(); });
     engine::GameObject& buttons = RaceOverUI->RequireChild("Buttons");
     const std::pair<const char*, std::string_view> exits[] = {
@@ -105,6 +108,7 @@ void RaceController::ExitTo(std::string_view sceneName) {
 engine::Routine RaceController::InitializeRace() {
     UnpausedUI->RequireChild("Icons/ForfeitIcon").SetActive(false);
     UnpausedUI->RequireChild("Buttons/ForfeitButton").SetActive(false);
+    StopAskingToForfeit();
     Networking& networking = Networking::Instance(engine());
     networking.ResetIsLoaded();
     raceChallenge = networking.CurrentChallenge;

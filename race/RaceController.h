@@ -171,7 +171,10 @@ class RaceController : public engine::Component, public RaceStatus {
     engine::Routine ElevationExplosion();
     void ResetElevationWarning();
     void UpdatePositionUI();
-    // "ForfeitButton" and the skip button of the wait for the opponent.
+    // "ForfeitButton" asks first: its label turns to "FORFEIT?" for a few
+    // seconds, and only a second press while it asks forfeits.
+    void PressForfeitButton();
+    // The forfeit itself, and the skip button of the wait for the opponent.
     void Forfeit();
     void SkipWaiting();
 
@@ -185,6 +188,9 @@ class RaceController : public engine::Component, public RaceStatus {
 
   private:
     void CacheSceneObjects();
+    engine::Routine AskToForfeit();
+    // The forfeit button reads as the scene made it again.
+    void StopAskingToForfeit();
     void WireButtons();
     void ExitTo(std::string_view sceneName);
     CameraControllerGalaxy& RaceCamera() const;
@@ -218,6 +224,10 @@ class RaceController : public engine::Component, public RaceStatus {
     // "ResultUI/SaveNotice" shows until the game manager's retries have
     // saved the profile.
     engine::Routine ShowSaveNoticeUntilSaved();
+
+    engine::Text* forfeitLabel_ = nullptr;   // "ForfeitButton/Text"
+    std::string forfeitLabelText_;           // its text as the scene made it
+    engine::RoutineHandle forfeitQuestion_;  // runs while the button asks
 };
 
 }  // namespace Controller

@@ -24,6 +24,8 @@ constexpr double kWreckPauseSeconds = 3;
 // The recording runs on for 3 s past the finish; ask for it just after.
 constexpr double kRecordingRunOutSeconds = 3.1;
 constexpr float kFlashSeconds = 1.5f;
+// How long the forfeit button asks before it reads as before.
+constexpr double kForfeitQuestionSeconds = 3;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -120,6 +122,27 @@ void RaceController::ResetElevationWarning() {
     ElevationWarningBackground->color.a = ElevationWarningBackgroundAlpha;
     ElevationWarningIcon->color.a = 1;
     ElevationWarningText->color.a = 1;
+}
+
+void RaceController::PressForfeitButton() {
+    if (forfeitQuestion_.IsRunning()) {
+        StopAskingToForfeit();
+        Forfeit();
+        return;
+    }
+    SFXController::Instance(engine()).PlayLightButtonPressEffect();
+    forfeitQuestion_ = StartRoutine(AskToForfeit());
+}
+
+engine::Routine RaceController::AskToForfeit() {
+    forfeitLabel_->text = "FORFEIT?";
+    co_await engine::WaitSeconds{kForfeitQuestionSeconds};
+    forfeitLabel_->text = forfeitLabelText_;
+}
+
+void RaceController::StopAskingToForfeit() {
+    forfeitQuestion_.Stop();
+    forfeitLabel_->text = forfeitLabelText_;
 }
 
 void RaceController::Forfeit() {

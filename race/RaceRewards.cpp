@@ -91,8 +91,10 @@ void RaceController::SetLossRewards(const std::string& condition) {
     SetText(*ResultUI, "ResultText", "RACE LOST");
     SetText(*ResultUI, "RewardLabel", "RESULTS");
     double wager = GAMEMANAGER->currentPlayerChallengeWager;
-    // The lost wager was taken when the race was accepted; it is shown, not paid.
-    SetText(*ResultUI, "CoinsReward/Amount", "-" + GameManager::formatAmount(wager));
+    // The lost wager was taken when the race was accepted; it is shown, not
+    // paid. Nothing lost reads as a plain 0.
+    SetText(*ResultUI, "CoinsReward/Amount",
+            (wager > 0 ? "-" : "") + GameManager::formatAmount(wager));
     RaceRules::RaceReward reward = RaceRules::OrdinaryReward(false, condition, wager);
     UpdateResultUIDoubled(wager, reward.ribbons, reward.reputation, false);
     OfferOrdinaryClaim(reward);

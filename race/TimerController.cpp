@@ -48,8 +48,11 @@ void TimerController::startCountdown() {
     replayController->StartReplay(raceController->raceChallenge);
     SetVariables();
     countdownTimerObject->SetActive(true);
-    // The last race's "GO" faded the text out; the new countdown shows again.
-    countdownTimerObject->GetComponent<engine::Text>()->color.a = 1;
+    // The last race's "GO" faded the text out and still stands in it: the
+    // new countdown shows its first number from the first frame.
+    auto* countdownText = countdownTimerObject->GetComponent<engine::Text>();
+    countdownText->color.a = 1;
+    countdownText->text = RaceRules::CountdownText(RaceRules::kCountdownSeconds);
     elapsedTime = 0;
     isCountingDown = true;
     countDownTimer = RaceRules::kCountdownSeconds;

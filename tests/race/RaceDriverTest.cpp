@@ -96,10 +96,17 @@ class RaceThroughDriver : public ::testing::Test {
         EXPECT_EQ(race["condition"], condition);
         EXPECT_EQ(race["playerWin"], false);
         EXPECT_EQ(Text("RacingCanvas/RaceOverUI/ResultUI/ResultText"), "RACE LOST");
-        // A wager of 0: the zero row of the losses.
-        EXPECT_EQ(Amount("CoinsReward"), "-0");
+        // A wager of 0: the zero row of the losses, and no coins lost.
+        EXPECT_EQ(Amount("CoinsReward"), "0");
         EXPECT_EQ(Amount("RibbonsReward"), "0");
         EXPECT_EQ(Amount("ReputationReward"), "10");
+    }
+    // The forfeit button asks once; the second press forfeits.
+    void Forfeit() {
+        ASSERT_TRUE(Find(kForfeit)["active"]);
+        driver.Ok("click " + std::string(kForfeit));
+        ASSERT_EQ(Text(kForfeit + std::string("/Text")), "FORFEIT?");
+        driver.Ok("click " + std::string(kForfeit));
     }
     // The bot drives until the cart is past `z`.
     void DriveBeyond(float z) {
@@ -187,8 +194,7 @@ TEST_F(RaceThroughDriver, AForfeitAgainstAChallengerLosesByForfeit) {
     StartRace("ICE1 " + challenge.path.string());
     EXPECT_TRUE(Race()["isPlaying"]);
     driver.Ok("advance 10.1");
-    ASSERT_TRUE(Find(kForfeit)["active"]);
-    driver.Ok("click " + std::string(kForfeit));
+    Forfeit();
     EXPECT_TRUE(Race()["forfeitedRace"]);
     AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 1);
     ExpectLoss("Forfeit");
@@ -216,8 +222,7 @@ class WaitForTheOpponent : public RaceThroughDriver {
         challenge.emplace(folder / "challenger.xml", ChallengeSettings{.speed = 6, .seconds = 200});
         StartRace("ICE1 " + challenge->path.string());
         DriveBeyond(505);
-        ASSERT_TRUE(Find(kForfeit)["active"]);
-        driver.Ok("click " + std::string(kForfeit));
+        Forfeit();
         nlohmann::json race = Race();
         EXPECT_FALSE(race["forfeitedRace"]);
         EXPECT_FALSE(race["isTiming"]);
@@ -289,7 +294,7 @@ TEST_F(RaceThroughDriver, AClaimWhoseSaveFailsPaysOnceTellsThePlayerAndSavesWhen
     // Alone, a forfeit wins "NoChallenger": 10 ribbons to claim.
     StartRace("ICE1");
     driver.Ok("advance 10.1");
-    driver.Ok("click " + std::string(kForfeit));
+    Forfeit();
     AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 5);
     ASSERT_EQ(Race()["condition"], "NoChallenger");
     const int ribbons = Profile()["ribbons"];
@@ -319,7 +324,7 @@ class AfterARaceLeftEarly : public RaceThroughDriver {
   protected:
     void ForfeitAndClaim() {
         driver.Ok("advance 10.1");
-        driver.Ok("click " + std::string(kForfeit));
+        Forfeit();
         AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 5);
         driver.Ok("click " + std::string(kClaim));
         WaitForTheUpload();

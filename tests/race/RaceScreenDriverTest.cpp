@@ -1,6 +1,6 @@
 // What a player sees and hears of a race alone, through the real
-// gravcart-driver: the clock, the countdown, the sounds after the finish,
-// the forfeit and the result panel.
+// gravcart-driver: the clock, the countdown, the forfeit button and the
+// sounds after the finish.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +61,50 @@ TEST_F(RaceScreen, TheClockShowsTheWholeSecondsAndHundredthsOfTheRaceTime) {
         }
         EXPECT_NEAR(Elapsed(), m.raceTime, 1e-4);
         EXPECT_EQ(Clock(), m.clock) << m.raceTime << " s";
+    }
+}
+
+TEST_F(RaceScreen, TheForfeitButtonAsksOnceAndASecondPressForfeits) {
+    const std::string forfeit = "RacingCanvas/UnpausedUI/Buttons/ForfeitButton";
+    StartRace();
+    driver.Ok("advance 10.1");
+    ASSERT_EQ(Text(forfeit + "/Text"), "FORFEIT");
+
+    // Asked and left alone, the question lapses and the race goes on.
+    driver.Ok("click " + forfeit);
+    EXPECT_EQ(Text(forfeit + "/Text"), "FORFEIT?");
+    EXPECT_FALSE(Race()["forfeitedRace"]);
+    driver.Ok("advance 2.9");
+    EXPECT_EQ(Text(forfeit + "/Text"), "FORFEIT?");
+    driver.Ok("advance 0.2");
+    EXPECT_EQ(Text(forfeit + "/Text"), "FORFEIT");
+    EXPECT_TRUE(Race()["isTiming"]);
+
+    // Asked again and confirmed, the race ends as a forfeit.
+    driver.Ok("click " + forfeit);
+    driver.Ok("advance 1");
+    EXPECT_FALSE(Race()["forfeitedRace"]);
+    driver.Ok("click " + forfeit);
+    EXPECT_TRUE(Race()["forfeitedRace"]);
+    EXPECT_FALSE(Race()["isTiming"]);
+
+    // The next race's button asks anew.
+    StartRace();
+    driver.Ok("advance 10.1");
+    EXPECT_EQ(Text(forfeit + "/Text"), "FORFEIT");
+}
+
+TEST_F(RaceScreen, EachCountdownShowsThreeFromItsFirstFrame) {
+    const std::string countdown = "RacingCanvas/UnpausedUI/Countdown";
+    for (int race = 1; race <= 2; ++race) {
+        driver.Ok("start-race ICE1");
+        driver.Ok("advance 2.05");
+        driver.Ok("click " + std::string(kStartButton));
+        // Before any frame has run.
+        EXPECT_TRUE(driver.Ok("find " + countdown)["active"]) << "race " << race;
+        EXPECT_EQ(Text(countdown), "3") << "race " << race;
+        driver.Ok("advance 3.1");
+        ASSERT_EQ(Text(countdown), "GO");
     }
 }
 
