@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,10 +51,9 @@ nlohmann::json Ask(Child& c, const char* line) {
 void StartUpToMainMenu(benchmark::State& state) {
     double gameTime = 0;
     for (auto _ : state) {
-        fs::path dir = fs::temp_directory_path() / ("gravcart-bench-" + std::to_string(getpid()));
-        fs::remove_all(dir);
+        test_support::TempFolder dir("bench");
         auto start = std::chrono::steady_clock::now();
-        Child c = Spawn(dir);
+        Child c = Spawn(dir.path());
         // One frame at a time, as fast as the machine allows, until the menu shows.
         for (;;) {
             auto answer = Ask(c, "advance 0.016666666666666666");
@@ -64,7 +65,6 @@ void StartUpToMainMenu(benchmark::State& state) {
         std::fclose(c.in);
         waitpid(c.pid, nullptr, 0);
         std::fclose(c.out);
-        fs::remove_all(dir);
     }
     state.counters["game_seconds"] = gameTime;
 }

@@ -4,13 +4,13 @@
 // for the median.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "core/PlayerXml.h"
 #include "core/SaveSystem.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,15 +46,12 @@ Controller::Player TypicalPlayer() {
 class DataFolderFixture : public benchmark::Fixture {
   public:
     void SetUp(const benchmark::State&) override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gravcart-bench-XXXXXX");
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        engine::DataFolder::Override(folder);
+        engine::DataFolder::Override(folder.emplace("bench").path());
         engine::Log::SetEchoToStderr(false);
     }
-    void TearDown(const benchmark::State&) override { std::filesystem::remove_all(folder); }
+    void TearDown(const benchmark::State&) override { folder.reset(); }
 
-    std::filesystem::path folder;
+    std::optional<test_support::TempFolder> folder;
 };
 
 }  // namespace

@@ -3,14 +3,12 @@
 // player's cart to the finish line; against a recorded challenger (a race
 // of the bot on ICE1) its replay is played back beside it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "app/GameHost.h"
 #include "cart/CartDebug.h"
 #include "challenge/Networking.h"
 #include "content/scenes/SceneFlow.h"
@@ -19,6 +17,7 @@
 #include "core/StorageXml.h"
 #include "engine/ui/Widgets.h"
 #include "race/RaceController.h"
+#include "tests/support/game/GameFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -34,19 +33,12 @@ Controller::PlayerChallengeRef ReadChallenger(const fs::path& path) {
         Controller::Xml::ReadPlayerChallenge(text.str()));
 }
 
-class BenchGame {
+// The tests' game, raced the way the lobby starts a race.
+class BenchGame : public TestGame {
   public:
-    BenchGame()
-        : folder(fs::temp_directory_path() / ("gravcart-race-bench-" + std::to_string(::getpid()))),
-          host({.dataFolder = folder, .echoLogToStderr = false}) {
-        host.Start();
-        host.engine().Advance(1);
-    }
-    ~BenchGame() { fs::remove_all(folder); }
-
     // One race; returns the game seconds it took, set-up included.
     double Race(const std::string& trackId, const Controller::PlayerChallengeRef& challenger) {
-        engine::Engine& e = host.engine();
+        engine::Engine& e = engine;
         auto& loader = Controller::SceneLoader::Instance(e);
         auto& networking = Controller::Networking::Instance(e);
         if (challenger) {
@@ -69,9 +61,6 @@ class BenchGame {
         if (!race.shownResult) throw std::runtime_error("the race did not end");
         return e.time().time - start;
     }
-
-    fs::path folder;
-    app::GameHost host;
 };
 
 void RunRaces(benchmark::State& state, const Controller::PlayerChallengeRef& challenger) {
