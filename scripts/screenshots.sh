@@ -28,7 +28,8 @@ for shot in 16x9:1280x720 21x9:2520x1080 4x3:1024x768; do
 done
 
 # The loading screen, the main menu and a race in progress at 16:9; the bot
-# drives, through the same driver commands the tests use.
+# drives, through the same driver commands the tests use. Then the mouse
+# holds GO down (its held look) while the forfeit button asks.
 cat >"$data/race.script" <<SCRIPT
 frames 3
 screenshot $out/loading.png
@@ -41,8 +42,14 @@ bot on
 advance 12
 frames 2
 screenshot $out/race.png
+bot off
+advance 1.5
+mouse down RacingCanvas/UnpausedUI/Buttons/GoButton
+click RacingCanvas/UnpausedUI/Buttons/ForfeitButton
+frames 2
+screenshot $out/controls.png
 SCRIPT
 rm -rf "$data/race"
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sound \
   --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
-echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"
+echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"; echo "$out/controls.png"

@@ -6,8 +6,9 @@
 namespace app {
 
 namespace {
-// The screen the driver lays the canvases out on: their reference size.
-constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+// The screen the headless driver lays the canvases out on: their
+// reference size. In the window, the window's own.
+constexpr int kHeadlessWidth = 1920, kHeadlessHeight = 1080;
 
 struct ScreenPoint {
     float x = 0, y = 0;
@@ -17,8 +18,11 @@ struct ScreenPoint {
 ScreenPoint CentreOf(Driver& d, const std::string& path) {
     engine::GameObject* object = d.engine().FindPath(path);
     if (!object) throw CommandError("no object at \"" + path + "\"");
+    engine::UiInput& ui = d.engine().GetSubsystem<engine::UiInput>();
+    const bool hasScreen = ui.layout().screenWidth() > 0;
     const engine::UiLayout& layout =
-        d.engine().GetSubsystem<engine::UiInput>().UpdateLayout(kScreenWidth, kScreenHeight);
+        ui.UpdateLayout(hasScreen ? ui.layout().screenWidth() : kHeadlessWidth,
+                        hasScreen ? ui.layout().screenHeight() : kHeadlessHeight);
     const engine::UiElement* element = layout.Find(*object);
     if (!element) throw CommandError("\"" + path + "\" is not on the screen");
     return {element->rect.x + element->rect.width / 2, element->rect.y + element->rect.height / 2};

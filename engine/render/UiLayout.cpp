@@ -46,6 +46,8 @@ ScreenRect ResolveRect(const RectLayout& l, const ScreenRect& parent, float scal
 void UiLayout::Build(const Engine& engine, int screenWidth, int screenHeight) {
     canvases_.clear();
     elements_.clear();
+    screenWidth_ = screenWidth;
+    screenHeight_ = screenHeight;
     engine.ForEachObject([&](GameObject& o) {
         Canvas* canvas = o.GetComponent<Canvas>();
         if (canvas && canvas->enabled() && o.activeInHierarchy() && !HasCanvasAbove(o)) {

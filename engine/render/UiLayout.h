@@ -50,12 +50,16 @@ class UiLayout {
     // The topmost element under the point that takes pointer hits.
     const UiElement* HitTest(float x, float y) const;
     const UiElement* Find(const GameObject& object) const;
+    // The screen size of the last Build, in pixels; 0 before the first.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
   private:
     void Place(GameObject& object, ScreenRect parent, float scale, float alpha, bool blocks);
 
     std::vector<Canvas*> canvases_;
     std::vector<UiElement> elements_;
+    int screenWidth_ = 0, screenHeight_ = 0;
 };
 
 }  // namespace engine
