@@ -41,6 +41,7 @@ void AddAllCommands(Driver& driver) {
     AddRaceCommands(driver);
     AddCartCommands(driver);
     AddPlaybackCommands(driver);
+    AddGarageCommands(driver);
 }
 
 void Driver::Add(std::string name, Handler handler) {

@@ -12,7 +12,8 @@
 
 namespace Controller {
 class GameManager;
-}
+struct Configuration;
+}  // namespace Controller
 
 namespace app {
 
@@ -36,7 +37,7 @@ struct CommandError : std::runtime_error {
 // The automation driver: one command per line in, one JSON object per line
 // out. Each subsystem adds its commands with Add.
 class Driver {
-public:
+  public:
     using Handler = std::function<nlohmann::json(const CommandArgs&)>;
 
     explicit Driver(GameHost& host);
@@ -51,7 +52,7 @@ public:
     engine::Engine& engine() { return host_.engine(); }
     void RequestQuit() { quitRequested_ = true; }
 
-private:
+  private:
     GameHost& host_;
     std::map<std::string, Handler, std::less<>> commands_;
     bool quitRequested_ = false;
@@ -68,8 +69,11 @@ void AddNetworkingCommands(Driver& driver);
 void AddRaceCommands(Driver& driver);
 void AddCartCommands(Driver& driver);
 void AddPlaybackCommands(Driver& driver);
+void AddGarageCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
 Controller::GameManager& RequireGameManager(Driver& driver);
+// A cart build with its field names, as `profile` and `garage` answer it.
+nlohmann::json ConfigurationJson(const Controller::Configuration& configuration);
 
 }  // namespace app

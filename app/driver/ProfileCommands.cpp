@@ -12,16 +12,6 @@ nlohmann::json OptionalText(const std::optional<std::string>& text) {
     return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 
-nlohmann::json ToJson(const Controller::Configuration& c) {
-    return {{"BodyLevel", c.BodyLevel},
-            {"EngineLevel", c.EngineLevel},
-            {"TireLevel", c.TireLevel},
-            {"AfterBurnerLevel", c.AfterBurnerLevel},
-            {"MainBodyMaterialId", OptionalText(c.MainBodyMaterialId)},
-            {"SecondaryBodyMaterialId", OptionalText(c.SecondaryBodyMaterialId)},
-            {"RimMaterialId", OptionalText(c.RimMaterialId)}};
-}
-
 nlohmann::json ToJson(const Controller::Player& p) {
     return {{"username", p.username},
             {"coins", p.coins},
@@ -35,7 +25,8 @@ nlohmann::json ToJson(const Controller::Player& p) {
             {"visitedPlanets", p.visitedPlanets},
             {"planetReputations", p.planetReputations},
             {"currentPlanetId", OptionalText(p.currentPlanetId)},
-            {"configuration", p.configuration ? ToJson(*p.configuration) : nlohmann::json(nullptr)},
+            {"configuration",
+             p.configuration ? ConfigurationJson(*p.configuration) : nlohmann::json(nullptr)},
             {"hasCompletedTutorial", p.hasCompletedTutorial},
             {"isMusicMuted", p.isMusicMuted},
             {"isChallengingFinalBoss", p.isChallengingFinalBoss},
@@ -45,6 +36,16 @@ nlohmann::json ToJson(const Controller::Player& p) {
             {"hasCompletedFinalBossIntroduction", p.hasCompletedFinalBossIntroduction}};
 }
 }  // namespace
+
+nlohmann::json ConfigurationJson(const Controller::Configuration& c) {
+    return {{"BodyLevel", c.BodyLevel},
+            {"EngineLevel", c.EngineLevel},
+            {"TireLevel", c.TireLevel},
+            {"AfterBurnerLevel", c.AfterBurnerLevel},
+            {"MainBodyMaterialId", OptionalText(c.MainBodyMaterialId)},
+            {"SecondaryBodyMaterialId", OptionalText(c.SecondaryBodyMaterialId)},
+            {"RimMaterialId", OptionalText(c.RimMaterialId)}};
+}
 
 Controller::GameManager& RequireGameManager(Driver& d) {
     engine::GameObject* object = d.engine().Find("GAMEMANAGER");

@@ -4,8 +4,6 @@
 #include "content/scenes/QuickRace.h"
 #include "content/scenes/SceneKit.h"
 #include "content/tracks/TrackTemplates.h"
-#include "garage/ItemController.h"
-#include "garage/QuickStoreController.h"
 #include "lobby/RaceLobbyController.h"
 #include "menus/MenuController.h"
 #include "planets/LevelSelectController.h"
@@ -34,16 +32,6 @@ engine::GameObject& MakeSimpleScreen(engine::Scene& scene, std::string canvasNam
     return canvas;
 }
 }  // namespace
-
-void BuildQuickStoreScene(engine::Scene& scene) {
-    scene.CreateRoot("QuickStoreController").AddComponent<Controller::QuickStoreController>();
-    MakeCanvas(scene, "QuickStoreCanvas", 50);
-}
-
-void BuildGarageScene(engine::Scene& scene) {
-    scene.CreateRoot("GarageEventSystem").AddComponent<Controller::ItemController>();
-    MakeSimpleScreen(scene, "GarageCanvas", "GARAGE", false);
-}
 
 void BuildMainMenuScene(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("MainMenuSceneObjects");

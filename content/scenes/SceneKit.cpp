@@ -32,11 +32,24 @@ engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, Rect
     return o;
 }
 
-engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name, engine::Color color) {
+engine::GameObject& MakeGroup(engine::GameObject& parent, std::string name, Rect rect) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    o.AddComponent<engine::Widget>().layout = Layout(rect);
+    return o;
+}
+
+engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name,
+                                  engine::Color color) {
     engine::GameObject& o = parent.AddChild(std::move(name));
     auto& image = o.AddComponent<engine::Image>();
-    image.layout = {.anchorMinX = 0, .anchorMinY = 0, .anchorMaxX = 1, .anchorMaxY = 1,
-                    .x = 0, .y = 0, .width = 0, .height = 0};
+    image.layout = {.anchorMinX = 0,
+                    .anchorMinY = 0,
+                    .anchorMaxX = 1,
+                    .anchorMaxY = 1,
+                    .x = 0,
+                    .y = 0,
+                    .width = 0,
+                    .height = 0};
     image.color = color;
     return o;
 }
@@ -58,8 +71,8 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
     image.color = color;
     auto& button = o.AddComponent<engine::Button>();
     button.layout = image.layout;
-    MakeText(o, "Text", std::move(label), {.anchorX = 0.5f, .anchorY = 0.5f, .width = rect.width,
-                                           .height = rect.height});
+    MakeText(o, "Text", std::move(label),
+             {.anchorX = 0.5f, .anchorY = 0.5f, .width = rect.width, .height = rect.height});
     return button;
 }
 

@@ -17,6 +17,8 @@ struct Rect {
 engine::GameObject& MakeCanvas(engine::Scene& scene, std::string name, int sortingOrder = 0);
 engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, Rect rect,
                               engine::Color color = {0, 0, 0, 0});
+// An invisible rectangle that places its children and takes no pointer hits.
+engine::GameObject& MakeGroup(engine::GameObject& parent, std::string name, Rect rect);
 // A panel covering its whole parent.
 engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name,
                                   engine::Color color = {0, 0, 0, 0});

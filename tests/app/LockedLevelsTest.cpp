@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "tests/app/DriverProcess.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/EditedProfile.h"
 
 namespace fs = std::filesystem;
 
@@ -15,23 +12,10 @@ namespace {
 
 // A data folder whose profile names `level` for all four parts, while it
 // owns only what a new player owns (the first level of each).
-class ProfileFolder {
-  public:
-    explicit ProfileFolder(int level) {
-        {
-            DriverProcess writer(path);
-            writer.Ok("advance 1");
-            writer.Ok("quit");
-        }
-        std::stringstream text;
-        text << std::ifstream(path / "PlayerData.xml").rdbuf();
-        const std::regex levelTag("<(body|engine|tire|afterburner)_level>0<");
-        std::ofstream(path / "PlayerData.xml")
-            << std::regex_replace(text.str(), levelTag, "<$1_level>" + std::to_string(level) + "<");
-    }
-    test_support::TempFolder folder{"locked"};
-    const fs::path path = folder.path();
-};
+EditedProfile ProfileFolder(int level) {
+    return EditedProfile(
+        {{"<(body|engine|tire|afterburner)_level>0<", "<$1_level>" + std::to_string(level) + "<"}});
+}
 
 // What a player sees of one bot race on ICE1.
 struct RaceSeen {
@@ -63,10 +47,10 @@ RaceSeen RaceWithTheBot(const fs::path& folder) {
 }
 
 TEST(LockedLevels, AProfileNamingLockedLevelsRacesWithTheLevelsItIsLoweredTo) {
-    ProfileFolder locked(8);  // the top levels, none of them owned
-    ProfileFolder owned(0);
-    const RaceSeen lowered = RaceWithTheBot(locked.path);
-    const RaceSeen reference = RaceWithTheBot(owned.path);
+    const EditedProfile locked = ProfileFolder(8);  // the top levels, none of them owned
+    const EditedProfile owned = ProfileFolder(0);
+    const RaceSeen lowered = RaceWithTheBot(locked.path());
+    const RaceSeen reference = RaceWithTheBot(owned.path());
 
     for (const char* part : {"BodyLevel", "EngineLevel", "TireLevel", "AfterBurnerLevel"}) {
         EXPECT_EQ(lowered.configuration[part], 0) << part << " is lowered in the profile";

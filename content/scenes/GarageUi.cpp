@@ -1,0 +1,159 @@
+// The garage's canvas: the top bar, the four levelers, the paint shop and
+// the confirmation boxes, with every name the garage looks up.
+#include "content/scenes/GarageUi.h"
+
+#include "content/scenes/SceneKit.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+
+constexpr Color kPanel{0.06f, 0.07f, 0.12f, 0.82f};
+constexpr Color kGold{0.98f, 0.78f, 0.2f, 1};
+constexpr Color kRibbon{0.85f, 0.2f, 0.45f, 1};
+constexpr Color kSell{0.75f, 0.3f, 0.2f, 1};
+constexpr Color kQuiet{0.28f, 0.3f, 0.36f, 1};
+
+void BuildTopBar(engine::GameObject& background) {
+    engine::GameObject& bar = MakePanel(
+        background, "TopBar", {.anchorY = 1, .y = -55, .width = 1920, .height = 110}, kPanel);
+    MakeButton(bar, "ReturnButton", "BACK", {.anchorX = 0, .x = 130, .width = 200, .height = 76},
+               kQuiet);
+    engine::GameObject& money = MakeGroup(
+        bar, "PlayerCoinsAndRibbons", {.anchorX = 0.5f, .x = -120, .width = 700, .height = 110});
+    MakePanel(money, "CoinIcon", {.anchorX = 0, .x = 40, .width = 44, .height = 44}, kGold);
+    MakeText(money, "PlayerCoinsText", "0", {.anchorX = 0, .x = 170, .width = 200, .height = 70},
+             52);
+    MakeText(money, "CoinsLabel", "CRYPTOCOINS",
+             {.anchorX = 0, .x = 170, .y = -40, .width = 220, .height = 30}, 20);
+    MakePanel(money, "RibbonIcon", {.anchorX = 0, .x = 360, .width = 30, .height = 50}, kRibbon);
+    MakeText(money, "PlayerRibbonsText", "0", {.anchorX = 0, .x = 480, .width = 200, .height = 70},
+             52);
+    MakeText(money, "RibbonsLabel", "RIBBONS",
+             {.anchorX = 0, .x = 480, .y = -40, .width = 200, .height = 30}, 20);
+    engine::GameObject& power =
+        MakeGroup(bar, "VehiclePower", {.anchorX = 1, .x = -220, .width = 380, .height = 110});
+    MakeText(power, "VehiclePowerLabel", "VEHICLE POWER", {.y = 28, .width = 380, .height = 36},
+             24);
+    MakeText(power, "VehiclePowerText", "0", {.y = -12, .width = 380, .height = 60}, 50);
+}
+
+void BuildLeveler(engine::GameObject& levelers, const char* name, const char* title, float y) {
+    engine::GameObject& leveler = MakeGroup(
+        levelers, name, {.anchorX = 0.5f, .anchorY = 0.5f, .y = y, .width = 600, .height = 170});
+    engine::GameObject& panel =
+        MakePanel(leveler, "Background", {.width = 600, .height = 170}, kPanel);
+    MakeText(panel, "Title", title,
+             {.anchorX = 0, .anchorY = 1, .x = 150, .y = -34, .width = 260, .height = 50}, 40);
+    MakeText(panel, "LevelText", "LEVEL 1 OF 9",
+             {.anchorX = 0, .anchorY = 1, .x = 150, .y = -80, .width = 260, .height = 34}, 24);
+    MakeButton(panel, "DowngradeButton", "SELL",
+               {.anchorX = 0, .anchorY = 0, .x = 100, .y = 45, .width = 160, .height = 64}, kSell);
+    MakeButton(panel, "UpgradeButton", "UPGRADE",
+               {.anchorX = 1, .anchorY = 0.5f, .x = -110, .y = -30, .width = 190, .height = 76});
+    MakePanel(panel, "CoinSprite",
+              {.anchorX = 1, .anchorY = 0.5f, .x = -180, .y = 42, .width = 30, .height = 30},
+              kGold);
+    MakeText(panel, "CostText", "0",
+             {.anchorX = 1, .anchorY = 0.5f, .x = -90, .y = 42, .width = 150, .height = 44}, 34);
+}
+
+void BuildLevelers(engine::GameObject& background) {
+    engine::GameObject& levelers =
+        MakeGroup(background, "Levelers",
+                  {.anchorX = 0, .anchorY = 0.5f, .x = 340, .y = -50, .width = 620, .height = 900});
+    BuildLeveler(levelers, "BodyLeveler", "BODY", 345);
+    BuildLeveler(levelers, "EngineLeveler", "ENGINE", 160);
+    BuildLeveler(levelers, "TireLeveler", "TIRES", -25);
+    BuildLeveler(levelers, "AfterBurnerLeveler", "AFTERBURNER", -210);
+    MakeButton(levelers, "BodyMaterialButton", "PAINT SHOP",
+               {.y = -365, .width = 600, .height = 90}, kRibbon);
+}
+
+void BuildMaterialPanel(engine::GameObject& background) {
+    engine::GameObject& shop = MakePanel(
+        background, "BodyMaterialUI",
+        {.anchorX = 1, .anchorY = 0.5f, .x = -350, .y = -50, .width = 660, .height = 900}, kPanel);
+    MakeText(shop, "Title", "PAINT SHOP", {.anchorY = 1, .y = -40, .width = 600, .height = 60}, 44);
+    MakeButton(shop, "Body1Button", "PAINT",
+               {.anchorY = 1, .x = -210, .y = -110, .width = 190, .height = 64}, kQuiet);
+    MakeButton(shop, "Body2Button", "TRIM",
+               {.anchorY = 1, .x = 0, .y = -110, .width = 190, .height = 64}, kQuiet);
+    MakeButton(shop, "RimsButton", "RIMS",
+               {.anchorY = 1, .x = 210, .y = -110, .width = 190, .height = 64}, kQuiet);
+    engine::GameObject& frame =
+        MakeGroup(shop, "Background", {.anchorY = 0.5f, .y = -20, .width = 620, .height = 620});
+    engine::GameObject& viewport = MakeGroup(frame, "Viewport", {.width = 620, .height = 620});
+    engine::GameObject& content =
+        MakeGroup(viewport, "Content", {.anchorX = 0, .anchorY = 1, .width = 0, .height = 0});
+    MakeGroup(content, "BodyMaterialPlaceholderPlaceholder",
+              {.anchorX = 0, .anchorY = 0, .x = 0, .y = -20});
+    MakeGroup(content, "BodyMaterialPlaceholder", {.anchorX = 0, .anchorY = 0, .x = 0, .y = -20});
+    MakeText(content, "SecondaryBodyLabel", "TRIM",
+             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 32);
+    MakeText(content, "RimLabel", "RIMS",
+             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 32);
+    MakeButton(shop, "LevelerButton", "UPGRADES",
+               {.anchorY = 0, .y = 60, .width = 600, .height = 80}, kQuiet);
+}
+
+// A box in the middle of the screen over a shade that keeps the garage's
+// buttons from being pressed through it.
+engine::GameObject& MakeBox(engine::GameObject& boxes, std::string name, std::string message) {
+    engine::GameObject& box = MakeFullPanel(boxes, std::move(name), {0, 0, 0, 0.45f});
+    engine::GameObject& card =
+        MakePanel(box, "Card", {.width = 900, .height = 420}, {0.1f, 0.11f, 0.18f, 0.97f});
+    MakeText(card, "MessageText", std::move(message), {.y = 70, .width = 820, .height = 200}, 44);
+    return box;
+}
+
+void AddChoice(engine::GameObject& box, std::string name, std::string label, float x, Color color) {
+    MakeButton(box, std::move(name), std::move(label),
+               {.x = x, .y = -110, .width = 320, .height = 96}, color);
+}
+
+void BuildBoxes(engine::GameObject& background) {
+    engine::GameObject& boxes = background.AddChild("NotificationBoxes");
+    engine::GameObject& buy = MakeBox(boxes, "BuyUpgradeBox", "PURCHASE THIS UPGRADE?");
+    AddChoice(buy, "ConfirmBuyButton", "BUY", 190, {0.15f, 0.6f, 0.3f, 1});
+    AddChoice(buy, "CancelBuyButton", "NOT NOW", -190, kQuiet);
+    engine::GameObject& sell = MakeBox(boxes, "SellUpgradeBox", "SELL THIS UPGRADE?");
+    AddChoice(sell, "ConfirmSellButton", "SELL", 190, kSell);
+    AddChoice(sell, "CancelSellButton", "KEEP IT", -190, kQuiet);
+    engine::GameObject& unpaid =
+        MakeBox(boxes, "UnpurchasedItemsBox",
+                "You are wearing paint you have not paid for.\nLeave and take it off?");
+    AddChoice(unpaid, "ContinueConfiguringButton", "KEEP SHOPPING", -190, kQuiet);
+    AddChoice(unpaid, "CancelChangesButton", "LEAVE", 190, kSell);
+
+    // The cart box sits under the paint shop and lets the garage be seen.
+    engine::GameObject& cart = MakePanel(
+        boxes, "CartBox",
+        {.anchorX = 1, .anchorY = 0, .x = -350, .y = 90, .width = 660, .height = 150}, kPanel);
+    engine::GameObject& total =
+        MakeGroup(cart, "CartTotal", {.anchorX = 0, .x = 150, .width = 260, .height = 120});
+    MakeText(total, "TotalLabel", "TOTAL", {.y = 30, .width = 260, .height = 40}, 26);
+    MakePanel(total, "RibbonIcon", {.x = -80, .y = -22, .width = 24, .height = 40}, kRibbon);
+    MakeText(total, "CurrentCartCostText", "0", {.x = 20, .y = -22, .width = 160, .height = 56},
+             44);
+    MakeButton(cart, "ConfirmPurchaseButton", "PAY",
+               {.anchorX = 1, .x = -250, .width = 170, .height = 80}, {0.15f, 0.6f, 0.3f, 1});
+    MakeButton(cart, "CancelPurchaseButton", "UNDO",
+               {.anchorX = 1, .x = -80, .width = 150, .height = 80}, kQuiet);
+}
+}  // namespace
+
+void BuildGarageCanvas(engine::Scene& scene) {
+    engine::GameObject& canvas = MakeCanvas(scene, "GarageCanvas");
+    engine::GameObject& background = canvas.AddChild("Background");
+    MakePanel(background, "BackgroundPicture",
+              {.anchorX = 0, .anchorY = 0.5f, .x = 340, .width = 680, .height = 1080},
+              {0.03f, 0.04f, 0.08f, 0.45f});
+    BuildTopBar(background);
+    BuildLevelers(background);
+    BuildMaterialPanel(background);
+    BuildBoxes(background);
+}
+
+}  // namespace content
