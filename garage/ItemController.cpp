@@ -85,7 +85,9 @@ void ItemController::Awake() {
     ButtonAt(topBar, "ReturnButton").onClick.AddListener([this] { Return(); });
     BodyMaterialUI->SetActive(false);
     LevelerUI->SetActive(true);
-    LoadPlayerConfiguration();
+    // The cart is built when the player walks in (the scene flow calls
+    // LoadPlayerConfiguration on every entry), not at start-up, which must
+    // leave the profile as the start-up checks made it.
 }
 
 void ItemController::FixedUpdate() {

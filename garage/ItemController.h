@@ -64,8 +64,7 @@ class ItemController : public engine::Component {
     // The showcase: the display cart cycles random paints and rims.
     bool isRandomSkinning = false;
 
-    // Finds the scene objects, builds the paint shop, wires the buttons and
-    // shows the player's cart.
+    // Finds the scene objects, builds the paint shop and wires the buttons.
     void Awake() override;
     // Top bar, tires on their wheels, the cart box, the backdrop, the showcase.
     void FixedUpdate() override;
