@@ -54,6 +54,17 @@ std::optional<CameraState> DescribeRaceCamera(engine::Engine& e) {
     return s;
 }
 
+bool PlacePlayerCart(engine::Engine& e, engine::Vector3 position) {
+    CartController* cart = PlayerCart(e);
+    engine::Rigidbody* body = cart ? cart->rigidBody() : nullptr;
+    if (!body) return false;
+    body->SetPosition(position);
+    body->SetRotation(engine::Quaternion::Identity());
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+    return true;
+}
+
 bool SetBotEnabled(engine::Engine& e, bool enabled) {
     CartController* cart = PlayerCart(e);
     if (!cart) return false;

@@ -51,6 +51,10 @@ std::optional<CameraState> DescribeRaceCamera(engine::Engine& engine);
 bool SetBotEnabled(engine::Engine& engine, bool enabled);
 bool IsBotEnabled(engine::Engine& engine);
 
+// Puts the player's cart at `position` (world), level and at rest, as if
+// dropped there; false when there is no cart.
+bool PlacePlayerCart(engine::Engine& engine, engine::Vector3 position);
+
 nlohmann::json ToJson(const CartState& state);
 nlohmann::json ToJson(const CameraState& state);
 

@@ -196,6 +196,7 @@ void RaceController::FixedUpdate() {
     if (timerController->isTiming || timerController->isCountingDown) UpdatePositionUI();
     if (!timerController->isTiming) return;
     CheckElevation();
+    CheckOffTrack();
     SpinFinishLinePoles();
 }
 

@@ -203,6 +203,9 @@ class RaceController : public engine::Component, public RaceStatus {
     void SpinFinishLinePoles();
     void CheckWaitingForOpponent();
     void CheckElevation();
+    // A cart that has left the track (below the ground under it, or beyond
+    // an end and fallen) is wrecked: the race ends as for any explosion.
+    void CheckOffTrack();
     // Instantiates the level template of one part kind with the set-up's
     // placement, scale and tag.
     void InstantiatePart(const std::string& templateName, const std::string& tag,

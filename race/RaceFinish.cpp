@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "race/RaceController.h"
 #include "race/TimerController.h"
+#include "race/TrackGround.h"
 #include "replay/playback/ReplayController.h"
 
 namespace Controller {
@@ -62,6 +63,16 @@ void RaceController::CheckElevation() {
         WarningExplosionSequence.Stop();
         ResetElevationWarning();
     }
+}
+
+void RaceController::CheckOffTrack() {
+    if (!currentTrackObject || currentTrackObject->isDestroyed()) return;
+    const auto* ground = currentTrackObject->GetComponent<TrackGround>();
+    engine::GameObject* root = racing_cart_root->FindChild("cart_root(Clone)");
+    auto* cart = root ? root->GetComponent<CartController>() : nullptr;
+    if (!ground || !cart || cart->isDestroyed) return;
+    const engine::Vector3 at = root->transform().position();
+    if (RaceRules::HasLeftTrack(at.y, ground->HeightAt(at.z))) cart->StartRoutine(cart->Explode());
 }
 
 void RaceController::UpdatePositionUI() {

@@ -48,6 +48,10 @@ bool IsOverTimeLimit(float elapsedTime) {
     return std::floor(elapsedTime / 60.0f) >= static_cast<float>(kTimeLimitMinutes);
 }
 
+bool HasLeftTrack(float height, float groundHeight) {
+    return height < groundHeight - kOffTrackDepth;
+}
+
 PositionDisplay DistanceDisplay(float gap, bool challengerIsActive) {
     float threshold = gap > 0 ? 50.0f : 25.0f;
     PositionDisplay display;

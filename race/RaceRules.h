@@ -14,6 +14,11 @@ inline constexpr int kTimeLimitMinutes = 3;
 // From this height (y, world units) the cart is warned, and explodes 10 s later.
 inline constexpr float kElevationWarningHeight = 250;
 inline constexpr double kElevationExplosionSeconds = 10;
+// A cart this far (m) below the ground under it has left the track: it fell
+// off an end or through the ground, and the race ends with it as a wreck.
+// Deep enough that no landing reaches it, shallow enough that a cart falls
+// that far within about two seconds even on the moon.
+inline constexpr float kOffTrackDepth = 2;
 // A forfeit counts as one only before this z; further on it is a plain explosion.
 inline constexpr float kForfeitMaxZ = 500;
 // Seconds of the countdown, "3" to "1" before "GO".
@@ -41,6 +46,10 @@ std::string CountdownText(float countDownTimer);
 std::string FormatTimeSpan(float seconds);
 
 bool IsOverTimeLimit(float elapsedTime);
+
+// Whether a cart whose root is at `height` has left the track whose ground
+// under it is at `groundHeight`.
+bool HasLeftTrack(float height, float groundHeight);
 
 // The distance display for gap = challenger z - player z.
 struct PositionDisplay {

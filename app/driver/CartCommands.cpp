@@ -1,3 +1,4 @@
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "app/driver/Driver.h"
@@ -22,6 +23,20 @@ void AddCartCommands(Driver& d) {
         auto state = debug::DescribePlayerCart(d.engine());
         if (!state) throw CommandError("there is no racing cart yet");
         return debug::ToJson(*state);
+    });
+    d.Add("place-cart", [&d](const CommandArgs& a) {
+        a.ExpectCount(2, "place-cart Y Z");
+        const double y = a.Number(0, "the height"), z = a.Number(1, "the distance");
+        // Far beyond any track, and still exact enough in a float.
+        constexpr double kFarthest = 1e6;
+        if (std::fabs(y) > kFarthest || std::fabs(z) > kFarthest) {
+            throw CommandError("place-cart takes heights and distances within 1e6 m");
+        }
+        const engine::Vector3 at{0, static_cast<float>(y), static_cast<float>(z)};
+        if (!debug::PlacePlayerCart(d.engine(), at)) {
+            throw CommandError("there is no racing cart to place");
+        }
+        return nlohmann::json::object();
     });
     d.Add("camera", [&d](const CommandArgs& a) {
         a.ExpectCount(0, "camera");

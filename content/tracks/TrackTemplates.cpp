@@ -1,5 +1,6 @@
 #include "content/tracks/TrackTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "content/tracks/TrackGeometry.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
+#include "race/TrackGround.h"
 
 namespace content::tracks {
 
@@ -18,6 +20,10 @@ constexpr float kPickupSize = 1.6f;     // m, edge of a fuel pick-up's trigger c
 constexpr float kPickupLift = 1.0f;     // m above the ground, the height of the cart's body
 constexpr float kFinishHeight = 80.0f;  // m: a cart flying over the line still crosses it
 constexpr float kLaneWidth = 4.0f;      // m across x that a trap covers around the player's lane
+constexpr float kWallHeight = 14.0f;    // m: no cart jumps the walls at the ends
+constexpr float kWallThickness = 2.0f;  // m along z
+constexpr float kWallFootDepth = 2.0f;  // m the walls reach below the ground they stand on
+constexpr float kGroundHeightSpacing = 1.0f;  // m along z between the heights the race checks
 
 struct PlanetLook {
     engine::Color ground, side;
@@ -130,17 +136,44 @@ void AddTraps(engine::GameObject& root, const TrackDefinition& track) {
     }
 }
 
-void AddEndWall(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
+// A wall across both lanes standing on the ground at `foot`.
+engine::GameObject& AddWall(engine::GameObject& root, const std::string& name, ProfilePoint foot,
+                            const PlanetLook& look) {
     const GroundMeshSettings settings;
-    const TrackPiece& last = track.pieces.back();
-    const ProfilePoint end = last.points.back();
-    engine::GameObject& wall = root.AddChild("EndWall");
-    wall.SetTag("Track");
-    const Vector3 size{settings.xMax - settings.xMin, 14, 2};
-    wall.transform().SetLocalPosition(
-        {0.5f * (settings.xMin + settings.xMax), end.y + 5, end.z - 1});
+    engine::GameObject& wall = root.AddChild(name);
+    const Vector3 size{settings.xMax - settings.xMin, kWallHeight, kWallThickness};
+    wall.transform().SetLocalPosition({0.5f * (settings.xMin + settings.xMax),
+                                       foot.y + 0.5f * kWallHeight - kWallFootDepth, foot.z});
     wall.AddComponent<engine::BoxCollider>(size);
-    AddMesh(wall, engine::Mesh::Box(size), MaterialOf("EndWall", look.side));
+    AddMesh(wall, engine::Mesh::Box(size), MaterialOf(name, look.side));
+    return wall;
+}
+
+void AddWallsAtTheEnds(engine::GameObject& root, const TrackDefinition& track,
+                       const PlanetLook& look) {
+    const ProfilePoint start = track.pieces.front().points.front();
+    const ProfilePoint end = track.pieces.back().points.back();
+    // A barrier, not the track: a reversing cart stops against it unhurt
+    // instead of falling off the start.
+    AddWall(root, "StartBarrier", {start.z + 0.5f * kWallThickness, start.y}, look);
+    AddWall(root, "EndWall", {end.z - 0.5f * kWallThickness, end.y}, look).SetTag("Track");
+}
+
+// The ground's height every metre, for the race to tell when a cart has
+// left the track. Where no piece covers z (a gap), the ground it fell from.
+void AddGroundHeights(engine::GameObject& root, const TrackDefinition& track) {
+    float zStart = track.pieces.front().points.front().z, zEnd = zStart;
+    for (const TrackPiece& piece : track.pieces) {
+        zStart = std::min(zStart, piece.points.front().z);
+        zEnd = std::max(zEnd, piece.points.back().z);
+    }
+    std::vector<float> heights;
+    float last = 0;
+    for (float z = zStart; z <= zEnd + kGroundHeightSpacing; z += kGroundHeightSpacing) {
+        last = GroundHeightAt(track, std::min(z, zEnd)).value_or(last);
+        heights.push_back(last);
+    }
+    root.AddComponent<Controller::TrackGround>(zStart, kGroundHeightSpacing, std::move(heights));
 }
 }  // namespace
 
@@ -153,7 +186,8 @@ void BuildTrack(engine::GameObject& root, const std::string& trackId) {
     AddFinishLine(root, *track, GroundHeightAt(*track, track->finishZ).value_or(0));
     AddFuel(root, *track);
     AddTraps(root, *track);
-    AddEndWall(root, *track, look);
+    AddWallsAtTheEnds(root, *track, look);
+    AddGroundHeights(root, *track);
 }
 
 void RegisterTrackTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue) {

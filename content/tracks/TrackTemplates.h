@@ -11,7 +11,9 @@ namespace content::tracks {
 //   "FinishLine"           a trigger slab across both lanes, with the spinning "Pole1", "Pole2"
 //   "PlayerBoosts"         fuel pick-ups in the player's lane, tagged "FuelSmall" or "FuelLarge"
 //   "PlayerTraps"          trigger zones in pits, tagged "PlayerTrap"
+//   "StartBarrier"         a wall behind the start that a reversing cart stops against
 //   "EndWall"              a wall past the run-off, tagged "Track"
+// and, on the root, the TrackGround the race checks carts against.
 // Throws TrackDataError for a catalogue track without built-in data.
 void RegisterTrackTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue);
 

@@ -12,11 +12,14 @@ class Driver : public ::testing::Test {
 
 TEST_F(Driver, BadInputIsAnsweredWithAnErrorAndNeverStopsTheDriver) {
     const char* badLines[] = {
-        "fly to the moon",  // unknown command
-        "advance",          // missing argument
-        "advance soon",     // not a number
-        "advance -1",       // negative time
-        "advance 1e400",    // out of range
+        "fly to the moon",   // unknown command
+        "advance",           // missing argument
+        "advance soon",      // not a number
+        "advance -1",        // negative time
+        "place-cart 1",      // missing distance
+        "place-cart 1 1e9",  // beyond any track
+        "place-cart 1 10",   // no race yet
+        "advance 1e400",     // out of range
         "advance nan",
         "key sideways X",
         "key down Q",
