@@ -79,7 +79,7 @@ class CartController : public engine::Component {
     // Eases components above the speed limit toward it; each frame.
     void LimitVelocity();
     void ApplyLocalPositionToVisuals(engine::WheelCollider& wheel, engine::GameObject& tire);
-    // Appends a set of pointer handlers to the six on-screen controls.
+    // Connects this cart to the six on-screen controls, for as long as it lives.
     void SetButtonTriggers();
 
     // --- Abilities -----------------------------------------------------

@@ -30,6 +30,9 @@ void ChallengerCollisionController::Start() {
     if (engine::GameObject* manager = engine().Find("GAMEMANAGER")) {
         GAMEMANAGER = manager->GetComponent<GameManager>();
     }
+    if (engine::GameObject* events = engine().FindPath("RacingEventSystem")) {
+        replayController_ = events->GetComponent<ReplayController>();
+    }
     particleColorSet = false;
 }
 
@@ -38,9 +41,8 @@ void ChallengerCollisionController::SetParticleColor() {
 }
 
 engine::Vector3 ChallengerCollisionController::ChallengerVelocity() const {
-    engine::GameObject* events = engine().FindPath("RacingEventSystem");
-    ReplayController* replay = events ? events->GetComponent<ReplayController>() : nullptr;
-    return replay ? replay->GetCurrentChallengerVelocity() : engine::Vector3{};
+    return replayController_ ? replayController_->GetCurrentChallengerVelocity()
+                             : engine::Vector3{};
 }
 
 engine::GameObject& ChallengerCollisionController::MakeParticles(const std::string& templateName,

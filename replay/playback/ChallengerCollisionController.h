@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Widgets.h"
@@ -12,6 +12,7 @@
 namespace Controller {
 
 class GameManager;
+class ReplayController;
 
 // On the challenger's cart body: impact and slide particles where the
 // replayed body hits or scrapes the track. The cart is placed, not driven,
@@ -19,12 +20,12 @@ class GameManager;
 // contact impulse. The particles it makes are removed by the next race's
 // reset of the player's cart.
 class ChallengerCollisionController : public engine::Component {
-public:
+  public:
     GameManager* GAMEMANAGER = nullptr;
     float minCollisionParticlesSize = 0.5f, maxCollisionParticlesSize = 4;  // m, start size range
-    std::string collisionParticlesTemplate;  // impact particles; its children are particle systems
-    std::string slideParticlesTemplate;      // slide particles, tagged "SlideParticle"
-    engine::Handle<> slideParticleTransform;         // the current slide particle object
+    std::string collisionParticlesTemplate;   // impact particles; its children are particle systems
+    std::string slideParticlesTemplate;       // slide particles, tagged "SlideParticle"
+    engine::Handle<> slideParticleTransform;  // the current slide particle object
     // Lower and upper bound of the slide particles' random start size, m,
     // each between its value at slide factor 0 and at factor 1.
     float minSlideParticleSizeMin = 0.75f, minSlideParticleSizeMax = 2;
@@ -48,9 +49,13 @@ public:
     // Moves the slide particles to `position` (world) without a streak.
     void UpdateParticleLocation(engine::Vector3 position);
 
-private:
+  private:
     engine::Vector3 ChallengerVelocity() const;
     engine::GameObject& MakeParticles(const std::string& templateName, engine::Vector3 position);
+
+    // The playback on "RacingEventSystem", found at the start: scenes are
+    // never unloaded, so it lives as long as this cart.
+    ReplayController* replayController_ = nullptr;
 };
 
 }  // namespace Controller
