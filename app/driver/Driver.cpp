@@ -42,6 +42,7 @@ void AddAllCommands(Driver& driver) {
     AddCartCommands(driver);
     AddPlaybackCommands(driver);
     AddGarageCommands(driver);
+    AddMenuCommands(driver);
 }
 
 void Driver::Add(std::string name, Handler handler) {

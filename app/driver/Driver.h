@@ -70,6 +70,7 @@ void AddRaceCommands(Driver& driver);
 void AddCartCommands(Driver& driver);
 void AddPlaybackCommands(Driver& driver);
 void AddGarageCommands(Driver& driver);
+void AddMenuCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
 Controller::GameManager& RequireGameManager(Driver& driver);

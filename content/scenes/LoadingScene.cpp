@@ -2,12 +2,14 @@
 
 #include "audio/SFXController.h"
 #include "challenge/Networking.h"
+#include "content/UnwantedWords.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneFlow.h"
 #include "content/scenes/SceneKit.h"
 #include "core/GameManager.h"
 #include "core/LoadingScreenController.h"
 #include "core/SceneLoader.h"
+#include "menus/ChatFilter.h"
 
 namespace content {
 
@@ -24,6 +26,8 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     gm.ChallengerMainBodyMaterial = looks.challenger.mainBody;
     gm.ChallengerSecondaryBodyMaterial = looks.challenger.secondaryBody;
     gm.ChallengerRimMaterial = looks.challenger.rim;
+    // The name filter, which the race lobby finds here.
+    gameManager.AddComponent<ChatFilter>().dirtyWordList = LoadUnwantedWords();
 
     // The challenge client wakes next, as part of the game's start-up.
     scene.CreateRoot(Controller::Networking::kTypeName).AddComponent<Controller::Networking>();

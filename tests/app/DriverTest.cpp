@@ -65,6 +65,24 @@ TEST_F(Driver, KeysAndLogAnswer) {
     EXPECT_LE(lines.size(), 5u);
 }
 
+TEST_F(Driver, FilterAnswersWhatTheGameManagersNameFilterMakesOfAText) {
+    const struct {
+        const char* text;
+        const char* output;
+        bool dirty;
+    } cases[] = {
+        {"fuuuuck off", "******* off", true},
+        {"5h1t", "****", true},
+        {"Zoë Ñandú", "Zoë Ñandú", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        auto answer = driver.Ok(std::string("filter ") + c.text);
+        EXPECT_EQ(answer["output"], c.output) << c.text;
+        EXPECT_EQ(answer["dirty"], c.dirty) << c.text;
+    }
+}
+
 TEST_F(Driver, QuitSavesAndExitsCleanly) {
     driver.Ok("quit");
     EXPECT_EQ(driver.Finish(), 0);
