@@ -83,6 +83,13 @@ void ItemController::Awake() {
     });
     ButtonAt(*BodyMaterialUI, "LevelerButton").onClick.AddListener([this] { SwitchToLevelerUI(); });
     ButtonAt(topBar, "ReturnButton").onClick.AddListener([this] { Return(); });
+    ButtonAt(*CartBox, "ConfirmPurchaseButton").onClick.AddListener([this] { PurchaseCart(); });
+    ButtonAt(*CartBox, "CancelPurchaseButton").onClick.AddListener([this] { CancelPurchase(); });
+    scrollContent = &BodyMaterialUI->RequireChild("Background/Viewport/Content");
+    BodyMaterialPlaceholder = &scrollContent->RequireChild("BodyMaterialPlaceholder");
+    BodyMaterialPlaceholderPlaceholder =
+        &scrollContent->RequireChild("BodyMaterialPlaceholderPlaceholder");
+    PopulateBodyMaterialButtons();
     BodyMaterialUI->SetActive(false);
     LevelerUI->SetActive(true);
     // The cart is built when the player walks in (the scene flow calls
@@ -93,8 +100,14 @@ void ItemController::Awake() {
 void ItemController::FixedUpdate() {
     ShowTopBar();
     PlaceTiresOnWheels();
+    UpdateCart();
     const auto planet = GAMEMANAGER->GetCurrentPlanet();
     if (planet && CurrentPlanetId != planet->planetId) ChooseScene();
+    if (!showcaseStarted_ && isRandomSkinning &&
+        SceneLoader::Instance(engine()).GetActiveSceneName() == "Garage") {
+        showcaseStarted_ = true;  // once: the loops end when the flag is cleared
+        StartRoutine(RandomSkins());
+    }
 }
 
 void ItemController::ShowTopBar() {

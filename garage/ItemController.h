@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectHandle.h"
+#include "engine/Routine.h"
 #include "engine/ui/Widgets.h"
 #include "garage/PartKinds.h"
 #include "replay/Configuration.h"
@@ -64,10 +66,14 @@ class ItemController : public engine::Component {
     // The showcase: the display cart cycles random paints and rims.
     bool isRandomSkinning = false;
 
+    ItemController();
+
     // Finds the scene objects, builds the paint shop and wires the buttons.
     void Awake() override;
     // Top bar, tires on their wheels, the cart box, the backdrop, the showcase.
     void FixedUpdate() override;
+    // Leaving the garage ends the showcase; it starts again on return.
+    void OnDisable() override { showcaseStarted_ = false; }
 
     // Shows the profile's build (levels the profile does not own, or outside
     // 0 to 8, come down to the nearest owned one; unknown materials to the
@@ -101,6 +107,19 @@ class ItemController : public engine::Component {
     void UpdateSecondaryBodyMaterial(const std::string& id);
     void UpdateRimMaterial(const std::string& id);
 
+    // (Re)builds the paint shop's swatches: every paint and rim of the
+    // catalogue, with the price of those the player does not own.
+    void PopulateBodyMaterialButtons();
+    // Shows the cart box while the display cart wears unpaid materials
+    // (with their total in ribbons) or owned ones not yet committed.
+    void UpdateCart();
+    // Pays for the tried-on materials in ribbons; too few ribbons open the
+    // funds notice and change nothing.
+    void PurchaseCart();
+    // The showcase: while `isRandomSkinning` holds, each slot takes a random
+    // material every 0.15 s.
+    engine::Routine RandomSkins();
+
     // "levelers" or "materials".
     std::string OpenPanel() const;
     // The open box: "buy", "sell", "unpurchasedItems", "cart", or "".
@@ -118,8 +137,24 @@ class ItemController : public engine::Component {
     void ShowPanel(bool materials);
     void ShowTopBar();
     void SaveProfile();
-    void ApplyMaterial(const PurchasableMaterialList& list, const std::string& id,
-                       std::optional<std::string> Configuration::*slot, engine::Material& shared);
+    // A paint slot: its catalogue list, configuration field, the shared
+    // material it dresses, its tab and the label that heads its section.
+    struct MaterialSlot {
+        const PurchasableMaterialList* list;
+        std::optional<std::string> Configuration::*field;
+        engine::Material* shared;
+        const char* tab;
+        engine::GameObject* label;  // none for the first section
+    };
+    // Main body, secondary body, rims.
+    std::vector<MaterialSlot> MaterialSlots() const;
+    void ApplyMaterial(const MaterialSlot& slot, const std::string& id);
+    void SelectMaterial(const MaterialSlot& slot, const std::string& id);
+    void ShowSwatch(engine::GameObject& button, const MaterialSlot& slot,
+                    const PurchasableMaterial& material, bool locked);
+    void ScrollTo(float scroll);
+    void CancelPurchase();
+    engine::Routine ShowcaseLoop(MaterialSlot slot);
     QuickStoreController* QuickStore() const;
     engine::Button& ButtonAt(engine::GameObject& parent, std::string_view path) const;
     engine::Text& TextAt(engine::GameObject& parent, std::string_view path) const;
@@ -129,6 +164,8 @@ class ItemController : public engine::Component {
     engine::GameObject* vehiclePower_ = nullptr;  // "TopBar/VehiclePower"
     engine::Text *coinsText_ = nullptr, *ribbonsText_ = nullptr, *vehiclePowerText_ = nullptr;
     engine::GameObject* camera_ = nullptr;
+    std::mt19937 random_;
+    bool showcaseStarted_ = false;
 };
 
 }  // namespace Controller

@@ -44,8 +44,14 @@ void AddGarageCommands(Driver& d) {
                               {"quickStoreOpen", loader.quickStoreIsOpen}};
     });
     d.Add("garage", [&d](const CommandArgs& a) {
-        a.ExpectCount(0, "garage");
         Controller::ItemController& garage = RequireGarage(d);
+        if (!a.words.empty()) {
+            a.ExpectCount(2, "garage [showcase on|off]");
+            if (a.words[0] != "showcase" || (a.words[1] != "on" && a.words[1] != "off"))
+                throw CommandError("usage: garage [showcase on|off]");
+            garage.isRandomSkinning = a.words[1] == "on";
+            return nlohmann::json{{"showcase", garage.isRandomSkinning}};
+        }
         const Controller::GameManager& gm = RequireGameManager(d);
         const int power = gm.GetPlayerVehiclePower();
         const std::string box = garage.OpenBox();
@@ -63,6 +69,7 @@ void AddGarageCommands(Driver& d) {
                                      .GetComponent<engine::Text>()
                                      ->text},
             {"planet", garage.CurrentPlanetId},
+            {"showcase", garage.isRandomSkinning},
             {"displayCart", DisplayCart(garage)}};
     });
 }

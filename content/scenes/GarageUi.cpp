@@ -71,31 +71,36 @@ void BuildLevelers(engine::GameObject& background) {
                {.y = -365, .width = 600, .height = 90}, kRibbon);
 }
 
+// Three rows of swatches show at once, the tabs and the way back under them.
 void BuildMaterialPanel(engine::GameObject& background) {
     engine::GameObject& shop = MakePanel(
         background, "BodyMaterialUI",
-        {.anchorX = 1, .anchorY = 0.5f, .x = -350, .y = -50, .width = 660, .height = 900}, kPanel);
-    MakeText(shop, "Title", "PAINT SHOP", {.anchorY = 1, .y = -40, .width = 600, .height = 60}, 44);
+        {.anchorX = 1, .anchorY = 0.5f, .x = -350, .y = -50, .width = 660, .height = 960}, kPanel);
+    const float tabY = 65;
     MakeButton(shop, "Body1Button", "PAINT",
-               {.anchorY = 1, .x = -210, .y = -110, .width = 190, .height = 64}, kQuiet);
+               {.anchorX = 0, .anchorY = 0, .x = 90, .y = tabY, .width = 150, .height = 70},
+               kQuiet);
     MakeButton(shop, "Body2Button", "TRIM",
-               {.anchorY = 1, .x = 0, .y = -110, .width = 190, .height = 64}, kQuiet);
+               {.anchorX = 0, .anchorY = 0, .x = 250, .y = tabY, .width = 150, .height = 70},
+               kQuiet);
     MakeButton(shop, "RimsButton", "RIMS",
-               {.anchorY = 1, .x = 210, .y = -110, .width = 190, .height = 64}, kQuiet);
+               {.anchorX = 0, .anchorY = 0, .x = 410, .y = tabY, .width = 150, .height = 70},
+               kQuiet);
+    MakeButton(shop, "LevelerButton", "DONE",
+               {.anchorX = 1, .anchorY = 0, .x = -80, .y = tabY, .width = 130, .height = 70},
+               {0.15f, 0.45f, 0.85f, 1});
     engine::GameObject& frame =
-        MakeGroup(shop, "Background", {.anchorY = 0.5f, .y = -20, .width = 620, .height = 620});
-    engine::GameObject& viewport = MakeGroup(frame, "Viewport", {.width = 620, .height = 620});
+        MakeGroup(shop, "Background", {.anchorY = 1, .y = -425, .width = 620, .height = 830});
+    engine::GameObject& viewport = MakeGroup(frame, "Viewport", {.width = 620, .height = 830});
     engine::GameObject& content =
         MakeGroup(viewport, "Content", {.anchorX = 0, .anchorY = 1, .width = 0, .height = 0});
     MakeGroup(content, "BodyMaterialPlaceholderPlaceholder",
               {.anchorX = 0, .anchorY = 0, .x = 0, .y = -20});
     MakeGroup(content, "BodyMaterialPlaceholder", {.anchorX = 0, .anchorY = 0, .x = 0, .y = -20});
     MakeText(content, "SecondaryBodyLabel", "TRIM",
-             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 32);
+             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 34);
     MakeText(content, "RimLabel", "RIMS",
-             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 32);
-    MakeButton(shop, "LevelerButton", "UPGRADES",
-               {.anchorY = 0, .y = 60, .width = 600, .height = 80}, kQuiet);
+             {.anchorX = 0, .anchorY = 0, .x = 310, .width = 600, .height = 50}, 34);
 }
 
 // A box in the middle of the screen over a shade that keeps the garage's
@@ -142,7 +147,32 @@ void BuildBoxes(engine::GameObject& background) {
     MakeButton(cart, "CancelPurchaseButton", "UNDO",
                {.anchorX = 1, .x = -80, .width = 150, .height = 80}, kQuiet);
 }
+// One swatch of the paint shop, placed by the garage from its top-left
+// corner. The press area lies over the whole swatch, drawn last.
+void BuildMaterialButton(engine::GameObject& root) {
+    root.AddComponent<engine::Widget>().layout = {.anchorMinX = 0,
+                                                  .anchorMinY = 0,
+                                                  .anchorMaxX = 0,
+                                                  .anchorMaxY = 0,
+                                                  .width = 180,
+                                                  .height = 250,
+                                                  .pivotX = 0,
+                                                  .pivotY = 1};
+    MakePanel(root, "Frame", {.width = 180, .height = 250}, {0.14f, 0.15f, 0.22f, 1});
+    const Rect swatch{.anchorY = 1, .y = -90, .width = 150, .height = 150};
+    MakePanel(root, "ItemIcon", swatch);
+    MakePanel(root, "Plane", swatch);
+    MakePanel(root, "RibbonSprite", {.anchorY = 0, .x = -45, .y = 45, .width = 18, .height = 30},
+              kRibbon);
+    MakeText(root, "CostText", "0", {.anchorY = 0, .x = 15, .y = 45, .width = 110, .height = 40},
+             30);
+    MakeButton(root, "BodyMaterialButton", "", {.width = 180, .height = 250}, {1, 1, 1, 0});
+}
 }  // namespace
+
+void RegisterGarageTemplates(engine::Engine& engine) {
+    engine.RegisterTemplate("BodyMaterialButton", BuildMaterialButton);
+}
 
 void BuildGarageCanvas(engine::Scene& scene) {
     engine::GameObject& canvas = MakeCanvas(scene, "GarageCanvas");

@@ -1,6 +1,7 @@
 #include "content/challenger/ChallengerTemplates.h"
 #include "content/racing/RacingScene.h"
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/GarageUi.h"
 #include "content/scenes/QuickRace.h"
 #include "content/scenes/SceneKit.h"
 #include "content/tracks/TrackTemplates.h"
@@ -70,6 +71,7 @@ void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& cat
                                 challenger::AddChallengerTireContact);
     tracks::RegisterTrackTemplates(engine, catalogue);
     challenger::RegisterChallengerTemplates(engine);
+    RegisterGarageTemplates(engine);
     engine.RegisterScene("Loading", [&catalogue, looks](engine::Scene& s) {
         BuildLoadingScene(s, catalogue, *looks);
     });

@@ -153,6 +153,34 @@ TEST_F(PoorGarage, TooFewCoinsOpensTheFundsNoticeAndChangesNothing) {
     EXPECT_FALSE(driver.Ok("find " + kCoinsNotice)["active"]);
 }
 
+TEST(GarageFundsNotice, TheTipSuggestsAFreshStartOnlyBelowTheCoinsANewCareerBeginsWith) {
+    const struct {
+        const char* coins;
+        const char* tip;
+    } rows[] = {
+        {"99999.5",
+         "Tip: sell an upgrade you can spare, or start a fresh career from the settings."},
+        {"100000", "Tip: sell an upgrade you can spare, or win a few races to fill your wallet."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.coins);
+        // Owning the first three body levels, the next one costs 110 000.
+        const EditedProfile edited({
+            {"<coins>[0-9.]+</coins>", std::string("<coins>") + row.coins + "</coins>"},
+            {"<string>RimStandard</string>",
+             "<string>RimStandard</string><string>B12</string><string>B13</string>"},
+            {"<body_level>0<", "<body_level>2<"},
+        });
+        DriverProcess driver(edited.path());
+        driver.Ok("advance 1");
+        driver.Ok("goto Garage");
+        driver.Ok("click " + kLevelers + "BodyLeveler/Background/UpgradeButton");
+        driver.Ok("click " + kBoxes + "BuyUpgradeBox/ConfirmBuyButton");
+        EXPECT_EQ(driver.Ok("find " + kCoinsNotice + "/Background/TipText")["text"], row.tip);
+        EXPECT_EQ(driver.Ok("profile")["profile"]["configuration"]["BodyLevel"], 2);
+    }
+}
+
 TEST(GarageRestart, EveryPurchaseIsKeptAfterTheGameRestarts) {
     test_support::TempFolder folder("garage");
     nlohmann::json bought;
