@@ -83,9 +83,11 @@ class Event {
     // Calls every handler wired when the call began, in wiring order; one
     // disconnected meanwhile by another handler is skipped.
     void Invoke(Args... args) const {
-        auto snapshot = table_->entries;
+        // Kept alive here: a handler may destroy the object that owns this event.
+        const std::shared_ptr<Table> table = table_;
+        auto snapshot = table->entries;
         for (auto& [id, handler] : snapshot) {
-            if (table_->Contains(id)) (*handler)(args...);
+            if (table->Contains(id)) (*handler)(args...);
         }
     }
 

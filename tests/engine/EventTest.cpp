@@ -1,3 +1,4 @@
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,19 @@ TEST(Event, AHandlerDisconnectedByAnEarlierOneDuringTheCallDoesNotRun) {
     event.Invoke();
     EXPECT_EQ(secondCalls, 0);
     EXPECT_EQ(event.listenerCount(), 1u);
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItIsCalledFrom) {
+    // As a button's handler that destroys the button at once would.
+    auto event = std::make_unique<engine::Event<>>();
+    std::vector<int> heard;
+    event->AddListener([&] {
+        heard.push_back(1);
+        event.reset();
+    });
+    event->AddListener([&] { heard.push_back(2); });
+    event->Invoke();
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));  // the call finishes as it began
 }
 
 // Counts the clicks it hears from a button on another object.
