@@ -89,7 +89,8 @@ void CartController::UpdateBoost() {
         return;
     }
     if (!boostsAreActive) ActivateBoosts();
-    if (isBoosting) {
+    // Before the start button the race has not begun: a held boost waits.
+    if (isBoosting && !IsAwaitingStart()) {
         const CartRules::BoostBurn burn =
             CartRules::BurnBoost(settings_.boostForce, IsCountingDown());
         fuelLevel -= burn.fuel;
@@ -137,7 +138,7 @@ void CartController::TakeFuel(engine::Collider& pickup, float amount) {
 }
 
 void CartController::Jump() {
-    if (!CartRules::CanJump(GetAmountOfWheelsTouching())) return;
+    if (IsHeldAtStart() || !CartRules::CanJump(GetAmountOfWheelsTouching())) return;
     isJumpingForRecording = true;
     ForEachParticleSystemTagged(engine(), "Jump", [](engine::ParticleSystem& p) {
         p.emission.enabled = true;

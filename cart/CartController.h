@@ -188,6 +188,10 @@ class CartController : public engine::Component {
     bool IsCountingDown() const;
     bool IsTiming() const;
     bool IsAwaitingStart() const;
+    // Before "GO" (awaiting the start or counting down) the cart stands at
+    // the start line: braked, locked along z, and no control drives, tilts,
+    // boosts or jumps it.
+    bool IsHeldAtStart() const { return IsAwaitingStart() || IsCountingDown(); }
     // The player's race has ended (after "GO", the clock stopped): the
     // race's sound loops stay off from then on.
     bool IsRaceOver() const;

@@ -35,8 +35,10 @@ void CartController::FixedUpdate() {
         if (axle.leftWheel) axle.leftWheel->SetMotorTorque(motorTorque);
         if (axle.rightWheel) axle.rightWheel->SetMotorTorque(motorTorque);
     }
-    const float tilt = CartRules::TiltTorque(bodyTorque, GetAmountOfWheelsTouching());
-    rigidBody_->AddRelativeTorque({tilt, 0, 0});
+    if (!IsHeldAtStart()) {
+        const float tilt = CartRules::TiltTorque(bodyTorque, GetAmountOfWheelsTouching());
+        rigidBody_->AddRelativeTorque({tilt, 0, 0});
+    }
     ApplyTorque();
     AlignVehicle();
 
@@ -51,7 +53,7 @@ void CartController::FixedUpdate() {
 }
 
 void CartController::ApplyTorque() {
-    const bool isHeldAtStart = IsCountingDown() || IsAwaitingStart();
+    const bool isHeldAtStart = IsHeldAtStart();
     const CartRules::DriveInput input{
         .isDriving = isDriving,
         .stopButtonPressed = stopButtonPressed,
@@ -78,7 +80,7 @@ void CartController::AlignVehicle() {
     const engine::Quaternion turn = rigidBody_->inertiaTensorRotation();
     rigidBody_->SetInertiaTensorRotation({turn.x, 0, 0, 0});
     using C = engine::RigidbodyConstraints;
-    rigidBody_->SetConstraints(IsCountingDown()
+    rigidBody_->SetConstraints(IsHeldAtStart()
                                    ? C::FreezePositionX | C::FreezePositionZ | C::FreezeRotationY |
                                          C::FreezeRotationZ
                                    : C::FreezePositionX | C::FreezeRotationY | C::FreezeRotationZ);

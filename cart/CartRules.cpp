@@ -40,6 +40,7 @@ DriveOutput ChooseDrive(const CartSettings& settings, const DriveInput& in) {
     if (in.isHeldAtStart) {
         out.brakeTorque = settings.brakeForce;
         out.motorTorque = 0;
+        out.forceZ = 0;
     }
     return out;
 }
@@ -63,7 +64,7 @@ engine::Vector3 LimitVelocity(engine::Vector3 v, float limit, float gearLength, 
 }
 
 BoostBurn BurnBoost(float boostForce, bool isCountingDown) {
-    return isCountingDown ? BoostBurn{0.33f, boostForce / 3} : BoostBurn{2.5f, boostForce};
+    return isCountingDown ? BoostBurn{0.33f, 0} : BoostBurn{2.5f, boostForce};
 }
 
 FuelPickup PickUpFuel(float fuelLevel, float amount, float maxFuelLevel) {

@@ -23,7 +23,8 @@ struct DriveInput {
     bool isBoosting = false;
     float velocityZ = 0;  // m/s, world
     int wheelsTouching = 0;
-    // The countdown runs or the race awaits its start.
+    // The countdown runs or the race awaits its start: the cart is braked
+    // and pushed by nothing until "GO".
     bool isHeldAtStart = false;
 };
 
@@ -53,7 +54,9 @@ float TiltTorque(float bodyTorque, int wheelsTouching);
 engine::Vector3 LimitVelocity(engine::Vector3 velocity, float limit, float gearLength,
                               bool isReversing, bool isBraking, float frameTime);
 
-// What one physics step of a held boost burns and pushes.
+// What one physics step of a held boost burns and pushes. During the
+// countdown it revs: a third of the burn and no push, since nothing may
+// move the cart before "GO".
 struct BoostBurn {
     float fuel = 0;  // fuel used this step
     float push = 0;  // N along the cart's forward axis

@@ -15,7 +15,11 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
 
 class RaceCamera : public RaceFixture {
   protected:
-    void SetUp() override { SetUpRace("ICE1"); }
+    // A race under way: before "GO" the cart cannot be set moving along z.
+    void SetUp() override {
+        SetUpRace("ICE1");
+        StartAndRunCountdown();
+    }
     CameraControllerGalaxy& camera() const {
         return *engine.RequirePath("RacingMainCamera").GetComponent<CameraControllerGalaxy>();
     }

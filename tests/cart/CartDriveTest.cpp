@@ -43,7 +43,7 @@ TEST_F(RaceFixture, SetsTheWorldGravityFromTheWholePartOfThePlanetsGravity) {
     }
 }
 
-TEST_F(RaceFixture, AwaitingTheStartBrakesAndCutsTheMotorEvenWithGoHeld) {
+TEST_F(RaceFixture, AwaitingTheStartBrakesCutsTheMotorAndHoldsTheCartEvenWithGoHeld) {
     SetUpRace("ICE1");
     ASSERT_TRUE(race().isAwaitingStart);
     Press("GoButton");
@@ -54,8 +54,8 @@ TEST_F(RaceFixture, AwaitingTheStartBrakesAndCutsTheMotorEvenWithGoHeld) {
         EXPECT_FLOAT_EQ(BrakeOf(cart(), w), 400);
         EXPECT_FLOAT_EQ(MotorOf(cart(), w), 0);
     }
-    EXPECT_FALSE(HasAny(body().constraints(), RigidbodyConstraints::FreezePositionZ))
-        << "before the countdown only x is locked";
+    EXPECT_TRUE(HasAny(body().constraints(), RigidbodyConstraints::FreezePositionZ))
+        << "held at the start line";
 }
 
 TEST_F(RaceFixture, DuringTheCountdownTheCartCannotMoveAlongZ) {

@@ -71,14 +71,14 @@ TEST(CartDrive, ForceFollowsTheGroundedShareAndTheState) {
     }
 }
 
-TEST(CartDrive, HeldAtTheStartBrakesAndCutsTheMotorButKeepsThePush) {
+TEST(CartDrive, HeldAtTheStartBrakesCutsTheMotorAndPushesNothing) {
     for (bool driving : {true, false}) {
         DriveOutput out = ChooseDrive(
             {.brakeForce = 400, .maxMotorTorque = 1000},
             {.isDriving = driving, .velocityZ = 0, .wheelsTouching = 4, .isHeldAtStart = true});
         EXPECT_FLOAT_EQ(out.brakeTorque, 400);
         EXPECT_FLOAT_EQ(out.motorTorque, 0);
-        EXPECT_FLOAT_EQ(out.forceZ, driving ? 1000 : 0) << "the force was chosen before the hold";
+        EXPECT_FLOAT_EQ(out.forceZ, 0) << "nothing moves the cart before GO";
     }
 }
 
@@ -136,11 +136,11 @@ TEST(CartSpeedLimit, LongFramesBlendAtMostAllTheWay) {
     EXPECT_FLOAT_EQ(v.z, 200.0f / 3);
 }
 
-TEST(CartBoost, BurnsAThirdAsMuchForAThirdOfThePushDuringTheCountdown) {
+TEST(CartBoost, BurnsAThirdAsMuchAndPushesNothingDuringTheCountdown) {
     EXPECT_FLOAT_EQ(BurnBoost(35000, false).fuel, 2.5f);
     EXPECT_FLOAT_EQ(BurnBoost(35000, false).push, 35000);
     EXPECT_FLOAT_EQ(BurnBoost(35000, true).fuel, 0.33f);
-    EXPECT_FLOAT_EQ(BurnBoost(35000, true).push, 35000.0f / 3);
+    EXPECT_FLOAT_EQ(BurnBoost(35000, true).push, 0);
 }
 
 TEST(CartBoost, AFullTankFiresFor400StepsOr3030DuringTheCountdown) {
