@@ -52,7 +52,8 @@ int ChatFilter_Tree::Tree::TraverseFromIndex(std::u32string_view input, int inde
     activeNode = initNode;
     int end = -1;
     const int length = static_cast<int>(input.size());
-    for (int i = index; i < length; ++i) {
+    const int stop = std::min(length, index + kLongestWalk);
+    for (int i = index; i < stop; ++i) {
         if (Node* child = activeNode->FindNode(input[i])) {
             activeNode = child;
             if (!onlyFindWholeWords && activeNode->IfNode(0)) end = i;
@@ -64,6 +65,7 @@ int ChatFilter_Tree::Tree::TraverseFromIndex(std::u32string_view input, int inde
             return completed == -1 && !onlyFindWholeWords ? end : completed;
         if (completed != -1) end = completed;
     }
+    if (stop < length) return onlyFindWholeWords ? -1 : end;
     const int completed = CheckForWordCompletion(length - 1);
     return completed == -1 && !onlyFindWholeWords ? end : completed;
 }

@@ -39,6 +39,11 @@ class ChatFilter_Tree {
 
     class Tree {
       public:
+        // Characters one walk reads at most: as long as the longest name the
+        // challenge server keeps (128 bytes), so every name it serves is
+        // searched whole; a listed word stretched longer is not found.
+        static constexpr int kLongestWalk = 128;
+
         Tree();
 
         Node* initNode;                               // the root
@@ -52,6 +57,9 @@ class ChatFilter_Tree {
         // the path breaks counts, even with letters after it; with whole
         // words only one followed by a non-letter or the end of the text.
         // With broken-apart words non-letters inside a word are stepped over.
+        // A walk ends after kLongestWalk characters, as if a letter came next,
+        // so that a long run of one letter costs time in proportion to the
+        // text's length, not its square.
         int TraverseFromIndex(std::u32string_view input, int index, bool onlyFindWholeWords,
                               bool filterBrokenApartWords);
         // `index` when the active node ends a word, else -1.

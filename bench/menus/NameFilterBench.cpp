@@ -1,6 +1,7 @@
 // The cost of filtering a challenger's name, which the race lobby does for
 // every challenger it shows. Target: FilterString with the shipped word
-// list at most 2 µs per name (the perName counter). Run with
+// list at most 2 µs per name (the perName counter); a hostile 40,000-letter
+// name takes milliseconds, not seconds. Run with
 // --benchmark_repetitions=10 --benchmark_report_aggregates_only=true for
 // the median.
 #include <benchmark/benchmark.h>
@@ -71,6 +72,18 @@ void BM_FilterString(benchmark::State& state) {
     state.counters["dirtyNames"] = dirty;
 }
 BENCHMARK(BM_FilterString)->Unit(benchmark::kMillisecond);
+
+// A hostile name: 40,000 repeats of a listed word's first letter. Each
+// start walks the run, so the cost per character is one walk's limit.
+void BM_FilterLongRunOfOneLetter(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    ChatFilter filter;
+    filter.dirtyWordList = content::LoadUnwantedWords();
+    filter.GenerateTree();
+    const std::string name(40000, 's');
+    for (auto _ : state) benchmark::DoNotOptimize(filter.FilterString(name));
+}
+BENCHMARK(BM_FilterLongRunOfOneLetter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -186,6 +186,17 @@ TEST(ChatFilter, FindsAndReplacesListedWordsAsEachSettingSays) {
     }
 }
 
+TEST(ChatFilter, AHundredThousandRepeatsOfAWordsFirstLetterAreFilteredInOneGo) {
+    // Every start in the run walks the run's repeated letter; without an end
+    // to each walk this takes minutes.
+    auto filter = MakeFilter(kDarn);
+    const std::string run(100000, 'd');
+    ChatFilter::FilterResult result = filter->FilterString(run + " darn");
+    ASSERT_EQ(result.output.size(), run.size() + 5);
+    EXPECT_EQ(result.output.substr(run.size()), " ****");
+    EXPECT_TRUE(result.dirty);
+}
+
 TEST(ChatFilter, ResultReadsAsItsTextAndAsItsFlag) {
     auto filter = MakeFilter(kDarn);
     const std::string text = filter->FilterString("darn");
