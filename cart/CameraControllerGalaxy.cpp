@@ -4,6 +4,7 @@
 
 #include "cart/CartController.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 
 namespace Controller {
@@ -55,7 +56,7 @@ Vector3 Slerp(Vector3 a, Vector3 b, float t) {
 }  // namespace
 
 void CameraControllerGalaxy::Awake() {
-    if (engine::GameObject* manager = engine().Find("GAMEMANAGER"))
+    if (engine::GameObject* manager = engine().Find(Controller::SceneObjects::kGameManager))
         gameManager_ = manager->GetComponent<GameManager>();
     target_ = engine().FindWithTag("CameraTarget");
     aimingObject_ = engine().FindPath("IdealCameraRotationTransform");

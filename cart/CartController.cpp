@@ -7,6 +7,7 @@
 #include "cart/CartParticles.h"
 #include "cart/CartRules.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,9 +35,10 @@ engine::GameObject& RequireObject(engine::Engine& e, const char* name) {
 
 void CartController::Awake() {
     engine::Engine& e = engine();
-    GAMEMANAGER = RequireObject(e, "GAMEMANAGER").GetComponent<GameManager>();
+    GAMEMANAGER =
+        RequireObject(e, Controller::SceneObjects::kGameManager).GetComponent<GameManager>();
     engine::GameObject& unpausedUI = e.RequirePath("RacingCanvas/UnpausedUI");
-    engine::GameObject& events = e.RequirePath("RacingEventSystem");
+    engine::GameObject& events = e.RequirePath(Controller::SceneObjects::kRacingEventSystem);
     timerController = events.GetComponent<RaceTimer>();
     raceController = events.GetComponent<RaceStatus>();
     fuelSlider = unpausedUI.RequireChild("FuelLevel/Slider").GetComponent<engine::Slider>();

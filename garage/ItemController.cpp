@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "garage/QuickStoreController.h"
@@ -47,7 +48,8 @@ engine::Text& ItemController::TextAt(engine::GameObject& parent, std::string_vie
 }
 
 void ItemController::Awake() {
-    GAMEMANAGER = &RequireComponent<GameManager>(engine().RequirePath("GAMEMANAGER"));
+    GAMEMANAGER = &RequireComponent<GameManager>(
+        engine().RequirePath(Controller::SceneObjects::kGameManager));
     background_ = &engine().RequirePath("GarageCanvas/Background");
     backgroundPicture_ = &background_->RequireChild("BackgroundPicture");
     engine::GameObject& topBar = background_->RequireChild("TopBar");

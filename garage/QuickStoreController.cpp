@@ -3,6 +3,7 @@
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "core/SceneObjectNames.h"
 
 namespace Controller {
 
@@ -14,7 +15,8 @@ constexpr const char* kRaceTip =
 }  // namespace
 
 void QuickStoreController::Awake() {
-    GAMEMANAGER = &RequireComponent<GameManager>(engine().RequirePath("GAMEMANAGER"));
+    GAMEMANAGER = &RequireComponent<GameManager>(
+        engine().RequirePath(Controller::SceneObjects::kGameManager));
     QuickStoreCanvas = &engine().RequirePath("QuickStoreCanvas");
     QuickStoreNotificationBoxes = &QuickStoreCanvas->RequireChild("NotificationBoxes");
     NotEnoughCoinsBox = &QuickStoreNotificationBoxes->RequireChild("NotEnoughCoinsBox");

@@ -10,6 +10,7 @@
 #include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "race/TimerController.h"
 #include "replay/playback/ReplayController.h"
@@ -41,11 +42,12 @@ void RaceController::Awake() {
 
 void RaceController::CacheSceneObjects() {
     engine::Engine& e = engine();
-    GAMEMANAGER = &RequireComponent<GameManager>(e.RequirePath("GAMEMANAGER"));
+    GAMEMANAGER =
+        &RequireComponent<GameManager>(e.RequirePath(Controller::SceneObjects::kGameManager));
     MainCamera = &e.RequirePath("RacingMainCamera");
     cameraController = MainCamera->GetComponent<CameraControllerGalaxy>();
     Canvas = &e.RequirePath("RacingCanvas");
-    EventSystem = &e.RequirePath("RacingEventSystem");
+    EventSystem = &e.RequirePath(Controller::SceneObjects::kRacingEventSystem);
     replayController = &RequireComponent<ReplayController>(*EventSystem);
     cartController = EventSystem->GetComponent<CartController>();
     timerController = &RequireComponent<TimerController>(*EventSystem);

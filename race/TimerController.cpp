@@ -5,6 +5,7 @@
 
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "race/RaceController.h"
@@ -27,9 +28,10 @@ void TimerController::Awake() {
 
 void TimerController::SetVariables() {
     engine::Engine& e = engine();
-    GAMEMANAGER = &RequireComponent<GameManager>(e.RequirePath("GAMEMANAGER"));
+    GAMEMANAGER =
+        &RequireComponent<GameManager>(e.RequirePath(Controller::SceneObjects::kGameManager));
     Canvas = &e.RequirePath("RacingCanvas");
-    EventSystem = &e.RequirePath("RacingEventSystem");
+    EventSystem = &e.RequirePath(Controller::SceneObjects::kRacingEventSystem);
     currentTrack = GAMEMANAGER->GetCurrentTrack();
     raceController = &RequireComponent<RaceController>(*EventSystem);
     replayController = &RequireComponent<ReplayController>(*EventSystem);

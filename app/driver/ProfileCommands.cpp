@@ -1,5 +1,6 @@
 #include "app/driver/Driver.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 
 namespace app {
 
@@ -48,7 +49,7 @@ nlohmann::json ConfigurationJson(const Controller::Configuration& c) {
 }
 
 Controller::GameManager& RequireGameManager(Driver& d) {
-    engine::GameObject* object = d.engine().Find("GAMEMANAGER");
+    engine::GameObject* object = d.engine().Find(Controller::SceneObjects::kGameManager);
     auto* gm = object ? object->GetComponent<Controller::GameManager>() : nullptr;
     if (!gm || !gm->player) throw CommandError("the game manager has not started");
     return *gm;

@@ -16,6 +16,7 @@
 #include "cart/CartController.h"
 #include "content/CatalogueData.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -51,9 +52,9 @@ double HeldBySampleLists(const Controller::ReplayController& r) {
 
 double HeldByTexts(const Replay& r) {
     double bytes = 0;
-    for (const std::string* text : {&r.rootPositions, &r.rootRotations, &r.wheelPositions,
-                                    &r.wheelXRotations, &r.durabilityConditions, &r.boostConditions,
-                                    &r.streamConditions, &r.jumpConditions}) {
+    for (const std::string* text :
+         {&r.rootPositions, &r.rootRotations, &r.wheelPositions, &r.wheelXRotations,
+          &r.durabilityConditions, &r.boostConditions, &r.streamConditions, &r.jumpConditions}) {
         bytes += static_cast<double>(text->capacity());
     }
     return bytes;
@@ -63,21 +64,23 @@ double HeldByTexts(const Replay& r) {
 // cart (a holder of the fields the recorder reads; it never wakes) and its
 // four tires, which move every step.
 class RecordingRace {
-public:
+  public:
     RecordingRace() : folder_(std::filesystem::temp_directory_path() / "gravcart-playback-bench") {
         engine::Log::SetEchoToStderr(false);
         std::filesystem::create_directories(folder_);
         engine::DataFolder::Override(folder_);
         catalogue_ = content::LoadCatalogue();
         engine_.RegisterScene("Racing", [this](engine::Scene& scene) {
-            scene.CreateRoot("GAMEMANAGER").AddComponent<Controller::GameManager>(catalogue_);
-            replay_ = &scene.CreateRoot("RacingEventSystem").AddComponent<Controller::ReplayController>();
+            scene.CreateRoot(Controller::SceneObjects::kGameManager)
+                .AddComponent<Controller::GameManager>(catalogue_);
+            replay_ = &scene.CreateRoot(Controller::SceneObjects::kRacingEventSystem)
+                           .AddComponent<Controller::ReplayController>();
             engine::GameObject& holder = scene.CreateRoot("racing_cart_root");
             root_ = &holder.AddChild("cart_root");
             root_->SetActive(false);
             cart_ = &root_->AddComponent<Controller::CartController>();
-            const char* tags[] = {"RacingTireFrontLeft", "RacingTireFrontRight", "RacingTireBackLeft",
-                                  "RacingTireBackRight"};
+            const char* tags[] = {"RacingTireFrontLeft", "RacingTireFrontRight",
+                                  "RacingTireBackLeft", "RacingTireBackRight"};
             for (int i = 0; i < 4; ++i) {
                 tires_[i] = &holder.AddChild(tags[i]);
                 tires_[i]->SetTag(tags[i]);
@@ -98,7 +101,8 @@ public:
             root_->transform().SetPosition({0, y, z});
             root_->transform().SetLocalEulerAngles({std::cos(z / 40) * 5, 0, 0});
             for (int w = 0; w < 4; ++w) {
-                tires_[w]->transform().SetPosition({w % 2 ? 0.8f : -0.8f, y + 0.4f, z + (w < 2 ? 1.05f : -1.05f)});
+                tires_[w]->transform().SetPosition(
+                    {w % 2 ? 0.8f : -0.8f, y + 0.4f, z + (w < 2 ? 1.05f : -1.05f)});
                 tires_[w]->transform().SetEulerAngles({std::fmod(z * 143, 360.0f), 0, 0});
             }
             cart_->currentDurability = 6000 - t * 10;
@@ -114,7 +118,7 @@ public:
 
     const Controller::ReplayController& replay() const { return *replay_; }
 
-private:
+  private:
     std::filesystem::path folder_;
     Controller::Catalogue catalogue_;
     engine::Engine engine_;

@@ -4,6 +4,7 @@
 #include "content/challenger/ChallengerTemplates.h"
 #include "content/racing/RacingUi.h"
 #include "content/scenes/SceneKit.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
@@ -54,7 +55,7 @@ void BuildRacingScene(engine::Scene& scene) {
     scene.CreateRoot("racing_cart_root").AddChild("cart_root");
     scene.CreateRoot("racing_challenger_cart_root").AddChild("challenger_cart_root");
 
-    engine::GameObject& events = scene.CreateRoot("RacingEventSystem");
+    engine::GameObject& events = scene.CreateRoot(Controller::SceneObjects::kRacingEventSystem);
     auto& race = events.AddComponent<Controller::RaceController>();
     race.challengerBoostSmallTemplate = challenger::kFuelSmallTemplate;
     race.challengerBoostLargeTemplate = challenger::kFuelLargeTemplate;

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingScreenController.h"
 #include "core/SceneLoader.h"
+#include "core/SceneObjectNames.h"
 #include "menus/ChatFilter.h"
 
 namespace content {
@@ -18,7 +19,7 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     // Creation order is waking order: the game manager loads the profile
     // before anything reads it, and the loading screen, which starts the
     // loading, wakes last.
-    engine::GameObject& gameManager = scene.CreateRoot("GAMEMANAGER");
+    engine::GameObject& gameManager = scene.CreateRoot(Controller::SceneObjects::kGameManager);
     auto& gm = gameManager.AddComponent<Controller::GameManager>(catalogue);
     gm.PlayerMainBodyMaterial = looks.player.mainBody;
     gm.PlayerSecondaryBodyMaterial = looks.player.secondaryBody;

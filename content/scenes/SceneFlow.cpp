@@ -4,6 +4,7 @@
 #include "cart/CameraControllerGalaxy.h"
 #include "cart/CartController.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "garage/ItemController.h"
 #include "garage/QuickStoreController.h"
 #include "lobby/RaceLobbyController.h"
@@ -51,8 +52,10 @@ void SceneFlow::TakeControllers(Controller::SceneLoader& loader, std::string_vie
         raceLobbyController = Take<Controller::RaceLobbyController>(e, "RaceLobbyEventSystem");
         raceLobbyController->StopAudio();
     } else if (sceneName == "Racing") {
-        raceController = Take<Controller::RaceController>(e, "RacingEventSystem");
-        replayController = Take<Controller::ReplayController>(e, "RacingEventSystem");
+        raceController =
+            Take<Controller::RaceController>(e, Controller::SceneObjects::kRacingEventSystem);
+        replayController =
+            Take<Controller::ReplayController>(e, Controller::SceneObjects::kRacingEventSystem);
         cameraController = Take<Controller::CameraControllerGalaxy>(e, "RacingMainCamera");
         // The placeholder cart has no controller; each race's cart brings one.
         cartController = loader.GAMEMANAGER->GetCartController();

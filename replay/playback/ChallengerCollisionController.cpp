@@ -5,6 +5,7 @@
 #include "cart/CartController.h"
 #include "cart/CartParticles.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "replay/playback/ChallengerPlanetColor.h"
 #include "replay/playback/ReplayController.h"
@@ -27,10 +28,11 @@ bool IsTrack(const engine::Collision& c) {
 }  // namespace
 
 void ChallengerCollisionController::Start() {
-    if (engine::GameObject* manager = engine().Find("GAMEMANAGER")) {
+    if (engine::GameObject* manager = engine().Find(Controller::SceneObjects::kGameManager)) {
         GAMEMANAGER = manager->GetComponent<GameManager>();
     }
-    if (engine::GameObject* events = engine().FindPath("RacingEventSystem")) {
+    if (engine::GameObject* events =
+            engine().FindPath(Controller::SceneObjects::kRacingEventSystem)) {
         replayController_ = events->GetComponent<ReplayController>();
     }
     particleColorSet = false;

@@ -5,6 +5,7 @@
 
 #include "cart/CartController.h"
 #include "core/GameManager.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -53,10 +54,11 @@ std::mt19937& ReplayController::rand() {
 void ReplayController::OnEnable() {
     // The references are taken the first time the racing scene is switched on.
     if (GAMEMANAGER) return;
-    if (engine::GameObject* manager = engine().Find("GAMEMANAGER")) {
+    if (engine::GameObject* manager = engine().Find(Controller::SceneObjects::kGameManager)) {
         GAMEMANAGER = manager->GetComponent<GameManager>();
     }
-    if (engine::GameObject* events = engine().FindPath("RacingEventSystem")) {
+    if (engine::GameObject* events =
+            engine().FindPath(Controller::SceneObjects::kRacingEventSystem)) {
         timerController = events->GetComponent<RaceTimer>();
         raceController = events->GetComponent<RaceStatus>();
     }

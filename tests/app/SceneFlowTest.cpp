@@ -3,6 +3,7 @@
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "core/SceneObjectNames.h"
 #include "tests/support/game/GameFixture.h"
 
 using Controller::SFXController;
@@ -74,7 +75,7 @@ TEST_F(SceneFlow, TheGameManagerAndTheServicesSurviveEverySwitch) {
     for (const char* scene :
          {"Garage", "PlanetSelect", "PlanetHub", "RaceLobby", "Racing", "MainMenu"}) {
         loader().SetSceneActive(scene);
-        EXPECT_NE(engine.Find("GAMEMANAGER"), nullptr) << scene;
+        EXPECT_NE(engine.Find(Controller::SceneObjects::kGameManager), nullptr) << scene;
         EXPECT_NE(engine.Find("SFXController"), nullptr) << scene;
         EXPECT_NE(engine.Find("LoadingEventSystem"), nullptr) << scene;
     }

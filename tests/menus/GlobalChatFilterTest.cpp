@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/SceneObjectNames.h"
 #include "menus/ChatFilter.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogSince.h"
@@ -11,7 +12,9 @@ class GlobalChatFilter : public EngineFixture {
   protected:
     GlobalChatFilter()
         : EngineFixture([](engine::Scene& s) {
-              s.CreateRoot("GAMEMANAGER").AddComponent<ChatFilter>().dirtyWordList = {"darn"};
+              s.CreateRoot(Controller::SceneObjects::kGameManager)
+                  .AddComponent<ChatFilter>()
+                  .dirtyWordList = {"darn"};
           }) {}
 };
 
@@ -19,7 +22,7 @@ TEST_F(GlobalChatFilter, FiltersWithTheFilterOnTheGameManagerKeptAcrossScenes) {
     ChatFilter::FilterResult result = ChatFilter::Filter(engine, "oh darn");
     EXPECT_EQ(result.output, "oh ****");
     EXPECT_TRUE(result.dirty);
-    EXPECT_TRUE(engine.Find("GAMEMANAGER")->survivesSceneChanges());
+    EXPECT_TRUE(engine.Find(Controller::SceneObjects::kGameManager)->survivesSceneChanges());
 }
 
 TEST_F(GlobalChatFilter, ASecondFilterRemovesItsObjectAndTheFirstStaysTheGamesFilter) {
@@ -33,7 +36,7 @@ TEST_F(GlobalChatFilter, ASecondFilterRemovesItsObjectAndTheFirstStaysTheGamesFi
 }
 
 TEST_F(GlobalChatFilter, OnceTheFilterIsGoneFilteringGivesAnEmptyCleanResultAndAnError) {
-    engine.Destroy(*engine.Find("GAMEMANAGER"));
+    engine.Destroy(*engine.Find(Controller::SceneObjects::kGameManager));
     Frames(1);
     test_support::LogSince log;
     ChatFilter::FilterResult result = ChatFilter::Filter(engine, "darn");

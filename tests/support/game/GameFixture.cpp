@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 
+#include "core/SceneObjectNames.h"
+
 TestGame::TestGame() {
     host.Start();
     RunFor(1);
     if (!loader().isGameLoaded) throw std::runtime_error("the game did not load");
-    gameManager_ = engine.RequirePath("GAMEMANAGER").GetComponent<Controller::GameManager>();
+    gameManager_ = engine.RequirePath(Controller::SceneObjects::kGameManager)
+                       .GetComponent<Controller::GameManager>();
 }
 
 void TestGame::RunFor(double seconds) { engine.Advance(seconds); }

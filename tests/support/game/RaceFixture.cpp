@@ -4,6 +4,7 @@
 
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/TrackDefinition.h"
+#include "core/SceneObjectNames.h"
 #include "engine/Log.h"
 #include "engine/ui/Widgets.h"
 
@@ -69,15 +70,18 @@ void TestRace::RunCountdown() {
 }
 
 Controller::RaceController& TestRace::race() const {
-    return RequireOn<Controller::RaceController>(engine.RequirePath("RacingEventSystem"));
+    return RequireOn<Controller::RaceController>(
+        engine.RequirePath(Controller::SceneObjects::kRacingEventSystem));
 }
 
 Controller::TimerController& TestRace::timer() const {
-    return RequireOn<Controller::TimerController>(engine.RequirePath("RacingEventSystem"));
+    return RequireOn<Controller::TimerController>(
+        engine.RequirePath(Controller::SceneObjects::kRacingEventSystem));
 }
 
 Controller::ReplayController& TestRace::replay() const {
-    return RequireOn<Controller::ReplayController>(engine.RequirePath("RacingEventSystem"));
+    return RequireOn<Controller::ReplayController>(
+        engine.RequirePath(Controller::SceneObjects::kRacingEventSystem));
 }
 
 Controller::CartController& TestRace::cart() const {
