@@ -7,16 +7,17 @@
 # A target names the repository sources it needs on a line
 #   // fuzz-build: path/a.cpp path/b.cpp [extra clang++ arguments]
 # and may keep seed inputs in fuzz/corpus/<target>/ (<target> is the file
-# name without "_fuzz.cpp"). Exits non-zero if any target fails to build or
-# finds a crash; the work folder with the crashing input is then kept.
-# Not part of CI (which builds with g++); needs clang and its fuzzer runtime,
+# name without "_fuzz.cpp"). Exits non-zero, naming the targets, if any
+# target fails to build, finds a crash (a seed included) or does not fuzz
+# for the whole time; the work folder with the crashing input is then kept.
+# scripts/sanitize.sh runs it in CI; needs clang and its fuzzer runtime,
 # installed here with apt-get when missing.
 set -euo pipefail
 
 seconds=${1:?usage: fuzz/run.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cxx=clang++
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -fno-omit-frame-pointer -I"$root")
 
 work=$(mktemp -d /tmp/gravcart-fuzz.XXXXXX)
@@ -37,7 +38,7 @@ if ! toolchain_works; then
     toolchain_works || { echo "clang++ -fsanitize=fuzzer still does not link" >&2; exit 1; }
 fi
 
-failed=0
+failed=()
 for source in "$root"/fuzz/*_fuzz.cpp; do
     [ -e "$source" ] || continue
     name=$(basename "$source" _fuzz.cpp)
@@ -45,8 +46,8 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
 
     echo "== $name: building"
     if ! (cd "$root" && "$cxx" "${flags[@]}" "$source" "${extra[@]}" -o "$work/$name"); then
-        echo "== $name: build FAILED"
-        failed=1
+        echo "== $name: build FAILED" >&2
+        failed+=("$name")
         continue
     fi
 
@@ -59,14 +60,19 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
     status=0
     "$work/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$work/$name.crashes/" "$corpus" > "$log" 2>&1 || status=$?
-    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    echo "== $name: ${executions:-unknown} executions in ${seconds}s, $(find "$corpus" -type f | wc -l) corpus inputs"
-    if [ "$status" -ne 0 ]; then
-        echo "== $name: FAILED (exit $status); log and crashing input in $work"
-        tail -n 30 "$log"
-        failed=1
+    # libFuzzer ends a run that used its whole time with "Done N runs in S second(s)".
+    done_line=$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1 || true)
+    if [ "$status" -ne 0 ] || [ -z "$done_line" ]; then
+        echo "== $name: FAILED (exit $status) before fuzzing ${seconds}s; log and crashing input in $work" >&2
+        tail -n 30 "$log" >&2
+        failed+=("$name")
+        continue
     fi
+    echo "== $name: ${done_line#Done }, $(find "$corpus" -type f | wc -l) corpus inputs"
 done
 
-if [ "$failed" -eq 0 ]; then rm -rf "$work"; fi
-exit "$failed"
+if [ "${#failed[@]}" -ne 0 ]; then
+    echo "fuzz/run.sh: FAILED: ${failed[*]}" >&2
+    exit 1
+fi
+rm -rf "$work"

@@ -56,6 +56,9 @@ Base64Writer::Base64Writer(std::size_t byteCount)
 
 void Base64Writer::Write(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > bytesLeft) throw std::logic_error("Base64Writer: more bytes than announced");
+    // An empty piece (an empty array's elements) may have no data at all,
+    // and memcpy must never see a null source, even for zero bytes.
+    if (bytes.empty()) return;
     bytesLeft -= bytes.size();
     const std::uint8_t* in = bytes.data();
     std::size_t n = bytes.size();

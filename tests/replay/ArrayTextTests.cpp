@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -216,6 +217,31 @@ TEST(Base64Writer, PiecesOfAnySizeGiveTheTextOfTheWhole) {
             EXPECT_EQ(std::move(writer).Finish(), whole) << cut1 << "," << cut2;
         }
     }
+}
+
+// An empty array's elements come as a piece without data (a null pointer),
+// often while a group is still open; the sanitizer build stops on any copy
+// from null.
+TEST(Base64, EmptyPiecesWithoutDataAreNothingAtAnyPoint) {
+    const std::uint8_t bytes[] = {1, 2, 3, 4};
+    const std::span<const std::uint8_t> none;
+    Base64Writer writer(sizeof bytes);
+    writer.Write(none);
+    writer.Write(std::span(bytes).first(1));
+    writer.Write(none);
+    writer.Write(std::span(bytes).subspan(1));
+    writer.Write(none);
+    std::string text = std::move(writer).Finish();
+    EXPECT_EQ(text, Base64Encode(bytes));
+
+    Base64Reader reader(text);
+    std::uint8_t read[4] = {};
+    reader.Read({});
+    reader.Read(std::span(read).first(1));
+    reader.Read({});
+    reader.Read(std::span(read).subspan(1));
+    EXPECT_TRUE(std::equal(std::begin(read), std::end(read), std::begin(bytes)));
+    EXPECT_EQ(Base64Encode(none), "");
 }
 
 TEST(Base64Reader, PiecesOfAnySizeGiveTheBytesOfTheWhole) {
