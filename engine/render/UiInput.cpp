@@ -179,6 +179,7 @@ void UiInput::SubmitText() {
 }
 
 void UiInput::OnObjectDestroyed(GameObject& object) {
+    layout_.Forget(object);
     for (Pointer& p : pointers_) {
         if (p.over == &object) p.over = nullptr;
         if (p.touching == &object) p.touching = nullptr;

@@ -92,4 +92,8 @@ const UiElement* UiLayout::Find(const GameObject& object) const {
     return nullptr;
 }
 
+void UiLayout::Forget(const GameObject& object) {
+    std::erase_if(elements_, [&](const UiElement& e) { return e.object == &object; });
+}
+
 }  // namespace engine

@@ -50,6 +50,8 @@ class UiLayout {
     // The topmost element under the point that takes pointer hits.
     const UiElement* HitTest(float x, float y) const;
     const UiElement* Find(const GameObject& object) const;
+    // Drops a destroyed object, so that nothing laid out points at it.
+    void Forget(const GameObject& object);
     // The screen size of the last Build, in pixels; 0 before the first.
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }

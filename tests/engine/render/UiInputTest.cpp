@@ -307,4 +307,17 @@ TEST_F(Typing, TappingElsewhereEndsTheEdit) {
     EXPECT_FALSE(input->isFocused);
 }
 
+// A widget destroyed between two layouts (a shop rebuilding its buttons
+// after a press) leaves the layout at once: the next pointer or key event
+// must not meet it.
+TEST_F(Pointers, AWidgetDestroyedBeforeTheNextLayoutLeavesTheLayoutAtOnce) {
+    engine::GameObject& gone = a->gameObject();
+    ASSERT_NE(ui.layout().Find(gone), nullptr);
+    engine.DestroyImmediate(gone);
+    for (const engine::UiElement& e : ui.layout().elements()) EXPECT_NE(e.object, &gone);
+    EXPECT_EQ(ui.focusedInput(), nullptr);
+    Tap(UiInput::kMouse, kAx, kY);
+    EXPECT_EQ(Take(), Journal{});
+}
+
 }  // namespace
