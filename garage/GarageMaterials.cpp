@@ -181,6 +181,7 @@ void ItemController::UpdateCart() {
 }
 
 void ItemController::PurchaseCart() {
+    UpdateCart();  // the total of this very moment, not of the last step
     Player& player = *GAMEMANAGER->player;
     if (player.ribbons < CartTotalCost) {
         if (QuickStoreController* store = QuickStore()) store->OpenNotEnoughRibbonsBox();

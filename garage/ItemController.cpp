@@ -199,6 +199,7 @@ void ItemController::StopAudio() {
 }
 
 void ItemController::Return() {
+    UpdateCart();
     SFXController& sfx = SFXController::Instance(engine());
     if (CartTotalCost <= 0) {
         sfx.PlayMainButtonPressEffect();

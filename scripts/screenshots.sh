@@ -53,3 +53,63 @@ rm -rf "$data/race"
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sound \
   --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"; echo "$out/controls.png"
+
+# The garage with a fully upgraded cart in cobalt paint, gold trim and gold
+# rims at each screen shape, and the not-enough-coins notice at 16:9. A first
+# run makes a profile; it is then given the money all of that costs (or, for
+# the notice, too little for the first upgrade).
+levelers=GarageCanvas/Background/Levelers
+boxes=GarageCanvas/Background/NotificationBoxes
+shop=GarageCanvas/Background/BodyMaterialUI
+swatches=$shop/Background/Viewport/Content
+profile() {  # folder coins ribbons
+  rm -rf "$1"
+  printf 'advance 1\nquit\n' | "$build/app/gravcart-driver" --data-dir "$1" >/dev/null
+  sed -i "s|<coins>[0-9.]*</coins>|<coins>$2</coins>|; s|<ribbons>[0-9]*</ribbons>|<ribbons>$3</ribbons>|" \
+    "$1/PlayerData.xml"
+}
+{
+  echo "advance 1"
+  echo "goto Garage"
+  for part in Body Engine Tire AfterBurner; do
+    for level in 1 2 3 4 5 6 7 8; do
+      echo "click $levelers/${part}Leveler/Background/UpgradeButton"
+      echo "click $boxes/BuyUpgradeBox/ConfirmBuyButton"
+    done
+  done
+  echo "click $levelers/BodyMaterialButton"
+  echo "click $swatches/MainBodyCobalt/BodyMaterialButton"
+  echo "click $shop/Body2Button"
+  echo "click $swatches/SecondaryBodyGold/BodyMaterialButton"
+  echo "click $shop/RimsButton"
+  echo "click $swatches/RimGold/BodyMaterialButton"
+  echo "advance 0.1"
+  echo "frames 2"
+  echo "screenshot SHOP"
+  echo "click $boxes/CartBox/ConfirmPurchaseButton"
+  echo "advance 0.5"
+  echo "frames 2"
+  echo "screenshot GARAGE"
+} >"$data/garage.script"
+for shot in 16x9:1280x720 21x9:2520x1080 4x3:1024x768; do
+  name="${shot%%:*}"
+  profile "$data/garage-$name" 50000000 3000
+  sed "s|SHOP|$out/paintshop-$name.png|; s|GARAGE|$out/garage-$name.png|" "$data/garage.script" \
+    >"$data/garage-$name.script"
+  SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/garage-$name" --no-sound \
+    --size "${shot#*:}" --script "$data/garage-$name.script" --frames 0 >>"$out/screenshots.log" 2>&1
+  echo "$out/paintshop-$name.png"; echo "$out/garage-$name.png"
+done
+
+profile "$data/funds" 5000 750
+cat >"$data/funds.script" <<SCRIPT
+advance 1
+goto Garage
+click $levelers/BodyLeveler/Background/UpgradeButton
+click $boxes/BuyUpgradeBox/ConfirmBuyButton
+frames 2
+screenshot $out/funds.png
+SCRIPT
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/funds" --no-sound \
+  --script "$data/funds.script" --frames 0 >>"$out/screenshots.log" 2>&1
+echo "$out/funds.png"

@@ -45,9 +45,10 @@ void AddBlock(engine::GameObject& parent, std::string name, Vector3 size, Vector
 // A floor, a few boulders and the sky wall behind the cart.
 void BuildBackdrop(engine::GameObject& parent, const Backdrop& b) {
     engine::GameObject& root = parent.AddChild(b.name);
-    AddBlock(root, "Ground", {60, 1, 60}, {0, -0.5f, 0}, Paint(b.ground));
-    AddBlock(root, "Sky", {120, 60, 1}, {-20, 20, -30}, Paint(b.sky));
-    AddBlock(root, "SkySide", {1, 60, 120}, {-30, 20, 0}, Paint(b.sky));
+    // The camera looks towards -x and -z: two far walls fill its sky.
+    AddBlock(root, "Ground", {300, 1, 300}, {0, -0.5f, 0}, Paint(b.ground));
+    AddBlock(root, "Sky", {400, 200, 1}, {0, 60, -120}, Paint(b.sky));
+    AddBlock(root, "SkySide", {1, 200, 400}, {-120, 60, 0}, Paint(b.sky));
     const Vector3 rocks[] = {{-6, 0.6f, -7}, {-9, 1.2f, 2}, {-4, 0.4f, -12}, {3, 0.8f, -10}};
     int n = 0;
     for (Vector3 at : rocks) {
@@ -72,9 +73,10 @@ void BuildDisplayCart(engine::Scene& scene) {
 void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("GarageSceneObjects");
     engine::GameObject& camera = objects.AddChild("MainCamera");
-    // Front right of the cart, a little above it.
+    // Front right of the cart, a little above it, turned so that the cart
+    // stands right of the levelers.
     camera.transform().SetPosition({5.0f, 2.1f, 3.6f});
-    camera.transform().SetEulerAngles({11, 234, 0});
+    camera.transform().SetEulerAngles({11, 226, 0});
     camera.AddComponent<engine::Camera>().fieldOfView = 40;
     engine::GameObject& sun = objects.AddChild("Sun");
     sun.transform().SetEulerAngles({45, 200, 0});

@@ -45,15 +45,15 @@ void BuildLeveler(engine::GameObject& levelers, const char* name, const char* ti
     engine::GameObject& panel =
         MakePanel(leveler, "Background", {.width = 600, .height = 170}, kPanel);
     MakeText(panel, "Title", title,
-             {.anchorX = 0, .anchorY = 1, .x = 150, .y = -34, .width = 260, .height = 50}, 40);
+             {.anchorX = 0, .anchorY = 1, .x = 200, .y = -34, .width = 360, .height = 50}, 40);
     MakeText(panel, "LevelText", "LEVEL 1 OF 9",
-             {.anchorX = 0, .anchorY = 1, .x = 150, .y = -80, .width = 260, .height = 34}, 24);
+             {.anchorX = 0, .anchorY = 1, .x = 200, .y = -80, .width = 360, .height = 34}, 24);
     MakeButton(panel, "DowngradeButton", "SELL",
                {.anchorX = 0, .anchorY = 0, .x = 100, .y = 45, .width = 160, .height = 64}, kSell);
     MakeButton(panel, "UpgradeButton", "UPGRADE",
-               {.anchorX = 1, .anchorY = 0.5f, .x = -110, .y = -30, .width = 190, .height = 76});
+               {.anchorX = 1, .anchorY = 0.5f, .x = -130, .y = -30, .width = 240, .height = 76});
     MakePanel(panel, "CoinSprite",
-              {.anchorX = 1, .anchorY = 0.5f, .x = -180, .y = 42, .width = 30, .height = 30},
+              {.anchorX = 1, .anchorY = 0.5f, .x = -205, .y = 42, .width = 30, .height = 30},
               kGold);
     MakeText(panel, "CostText", "0",
              {.anchorX = 1, .anchorY = 0.5f, .x = -90, .y = 42, .width = 150, .height = 44}, 34);
@@ -132,10 +132,10 @@ void BuildBoxes(engine::GameObject& background) {
     AddChoice(unpaid, "ContinueConfiguringButton", "KEEP SHOPPING", -190, kQuiet);
     AddChoice(unpaid, "CancelChangesButton", "LEAVE", 190, kSell);
 
-    // The cart box sits under the paint shop and lets the garage be seen.
+    // The cart box sits low, left of the paint shop, under the cart.
     engine::GameObject& cart = MakePanel(
         boxes, "CartBox",
-        {.anchorX = 1, .anchorY = 0, .x = -350, .y = 90, .width = 660, .height = 150}, kPanel);
+        {.anchorX = 1, .anchorY = 0, .x = -1030, .y = 80, .width = 660, .height = 130}, kPanel);
     engine::GameObject& total =
         MakeGroup(cart, "CartTotal", {.anchorX = 0, .x = 150, .width = 260, .height = 120});
     MakeText(total, "TotalLabel", "TOTAL", {.y = 30, .width = 260, .height = 40}, 26);

@@ -90,6 +90,17 @@ TEST_F(Garage, BuyingTheNextLevelOfEachPartChargesItsCostAndPutsItOnTheCart) {
     EXPECT_EQ(driver.Ok("garage")["vehiclePowerGroup"], 2);
 }
 
+TEST_F(Garage, AMouseAndAFingerPressTheGaragesButtonsAsOnScreen) {
+    const SecondLevel& engine = kSecondLevels[1];
+    driver.Ok("mouse down " + Panel(engine) + "UpgradeButton");
+    driver.Ok("mouse up " + Panel(engine) + "UpgradeButton");
+    EXPECT_EQ(driver.Ok("garage")["box"], "buy");
+    driver.Ok("finger down 0 " + kBoxes + "BuyUpgradeBox/ConfirmBuyButton");
+    driver.Ok("finger up 0 " + kBoxes + "BuyUpgradeBox/ConfirmBuyButton");
+    EXPECT_TRUE(Owns(Profile(), engine.name));
+    EXPECT_EQ(driver.Ok("garage")["box"], nullptr);
+}
+
 TEST_F(Garage, CancellingTheBuyBoxChangesNothing) {
     const auto before = Profile();
     driver.Ok("click " + Panel(kSecondLevels[0]) + "UpgradeButton");

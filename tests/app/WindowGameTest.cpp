@@ -8,12 +8,51 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// A screenshot's pixels.
+struct Picture {
+    explicit Picture(const fs::path& file) {
+        int channels = 0;
+        unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+        if (!pixels) return;
+        rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(pixels);
+    }
+    size_t Pixels() const { return static_cast<size_t>(width) * height; }
+    // Not blank: how many pixels differ by more than a shade from the corner.
+    size_t DifferingFromCorner() const {
+        const unsigned char* corner = rgba.data();
+        return Count([&](const unsigned char* p) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p[c] - corner[c]) > 24) return true;
+            }
+            return false;
+        });
+    }
+    // How many pixels `holds` (given the pixel's RGBA bytes) holds for, in
+    // the part of the picture between the fractions `from` and `to` of its
+    // width and height (from the top left).
+    template <class Predicate>
+    size_t Count(Predicate holds, std::pair<float, float> from = {0, 0},
+                 std::pair<float, float> to = {1, 1}) const {
+        size_t count = 0;
+        for (int y = static_cast<int>(from.second * height); y < to.second * height; ++y) {
+            for (int x = static_cast<int>(from.first * width); x < to.first * width; ++x)
+                count += holds(&rgba[(static_cast<size_t>(y) * width + x) * 4]) ? 1 : 0;
+        }
+        return count;
+    }
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
 
 TEST(WindowGame, ShowsTheMainMenuUnderXvfb) {
     test_support::TempFolder folder("window");
@@ -29,23 +68,12 @@ TEST(WindowGame, ShowsTheMainMenuUnderXvfb) {
     std::string answers((std::istreambuf_iterator<char>(out)), {});
     EXPECT_NE(answers.find("\"scene\":\"MainMenu\""), std::string::npos) << answers;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
+    const Picture menu(shot);
+    ASSERT_FALSE(menu.rgba.empty());
+    EXPECT_EQ(menu.width, 1280);
+    EXPECT_EQ(menu.height, 720);
     // Not blank: a fair share of pixels differ from the corner's colour.
-    size_t differing = 0;
-    for (int i = 0; i < w * h; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(pixels[i * 4 + c] - pixels[c]) > 24) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    stbi_image_free(pixels);
-    EXPECT_GT(differing, static_cast<size_t>(w * h / 100));
+    EXPECT_GT(menu.DifferingFromCorner(), menu.Pixels() / 100);
 }
 
 // The window hands the game's own clips to the audio output: with a device
@@ -62,6 +90,38 @@ TEST(WindowGame, PlaysTheGamesOwnSoundsOnADevice) {
     std::string text((std::istreambuf_iterator<char>(log)), {});
     EXPECT_EQ(text.find("sound device could be opened"), std::string::npos) << text;
     EXPECT_EQ(text.find("no sound for the clip"), std::string::npos) << text;
+}
+
+// The garage draws the display cart in the paint tried on: the shared body
+// material recolours it in the very next frame.
+TEST(WindowGame, TheGarageShowsACobaltBodyOnceItIsTriedOn) {
+    test_support::TempFolder folder("garage-window");
+    const fs::path& dir = folder.path();
+    const fs::path script = dir / "garage.script", standard = dir / "standard.png",
+                   cobalt = dir / "cobalt.png";
+    const std::string swatch =
+        "GarageCanvas/Background/BodyMaterialUI/Background/Viewport/Content/MainBodyCobalt/"
+        "BodyMaterialButton";
+    std::ofstream(script) << "advance 1\ngoto Garage\nframes 2\nscreenshot " << standard.string()
+                          << "\nclick GarageCanvas/Background/Levelers/BodyMaterialButton\nclick "
+                          << swatch << "\nclick GarageCanvas/Background/BodyMaterialUI/"
+                          << "LevelerButton\nframes 2\nscreenshot " << cobalt.string() << "\n";
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + GRAVCART_PATH +
+                          " --data-dir " + (dir / "data").string() +
+                          " --no-sound --frames 0 --script " + script.string() + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+    const Picture before(standard), after(cobalt);
+    ASSERT_FALSE(before.rgba.empty());
+    ASSERT_FALSE(after.rgba.empty());
+    EXPECT_GT(before.DifferingFromCorner(), before.Pixels() / 100) << "not blank";
+    // Where the cart stands, right of the levelers, cobalt is the only
+    // strong blue in the garage on ICE.
+    auto blue = [](const unsigned char* p) { return p[2] > p[0] + 80 && p[2] > p[1] + 60; };
+    const std::pair<float, float> from{0.4f, 0.3f}, to{0.85f, 0.8f};
+    EXPECT_LT(before.Count(blue, from, to), before.Pixels() / 1000);
+    EXPECT_GT(after.Count(blue, from, to), after.Pixels() / 50);
 }
 
 }  // namespace
