@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/app/DriverProcess.h"
 #include "tests/app/EditedProfile.h"
@@ -226,6 +227,43 @@ TEST(GarageUpgrades, ARaceAfterUpgradingAsksTheServerForTheNewPowerGroup) {
     }
     EXPECT_EQ(driver.Ok("garage")["vehiclePowerGroup"], 2);  // 3400 + 2 × 250
     EXPECT_FALSE(raceFromTheHub().is_null());
+}
+
+TEST(GarageLevelers, ALevelerOffersTheFirstLevelStillForSaleAndNothingPastTheTop) {
+    const auto owning = [](const std::string& items, int bodyLevel) {
+        return std::vector<EditedProfile::Edit>{
+            {"<string>RimStandard</string>", "<string>RimStandard</string>" + items},
+            {"<body_level>0<", "<body_level>" + std::to_string(bodyLevel) + "<"}};
+    };
+    const std::string b12to33 =
+        "<string>B12</string><string>B13</string><string>B21</string><string>B22</string>"
+        "<string>B23</string><string>B31</string><string>B32</string><string>B33</string>";
+    const struct {
+        const char* why;
+        std::vector<EditedProfile::Edit> edits;
+        int equipped;       // body level the garage shows
+        bool canUpgrade;    // and whether it offers one more
+        const char* price;  // of that one
+    } rows[] = {
+        {"owned levels above the equipped one are worn, free",
+         owning("<string>B12</string><string>B13</string>", 0), 2, true, "110.0k"},
+        {"at the top there is nothing more to buy", owning(b12to33, 8), 8, false, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        const EditedProfile edited(row.edits);
+        DriverProcess driver(edited.path());
+        driver.Ok("advance 1");
+        driver.Ok("goto Garage");
+        const std::string panel = kLevelers + "BodyLeveler/Background/";
+        EXPECT_EQ(driver.Ok("garage")["currentConfiguration"]["BodyLevel"], row.equipped);
+        EXPECT_EQ(driver.Ok("profile")["profile"]["coins"], 100000);
+        EXPECT_EQ(driver.Ok("find " + panel + "UpgradeButton")["interactable"], row.canUpgrade);
+        EXPECT_EQ(driver.Ok("find " + panel + "CostText")["active"], row.canUpgrade);
+        EXPECT_EQ(driver.Ok("find " + panel + "CoinSprite")["active"], row.canUpgrade);
+        if (row.price) EXPECT_EQ(driver.Ok("find " + panel + "CostText")["text"], row.price);
+        EXPECT_TRUE(driver.Ok("find " + panel + "DowngradeButton")["interactable"]);
+    }
 }
 
 TEST(GarageRestart, EveryPurchaseIsKeptAfterTheGameRestarts) {
