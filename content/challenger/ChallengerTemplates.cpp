@@ -15,8 +15,9 @@ namespace content::challenger {
 namespace {
 using engine::Vector3;
 
-constexpr float kPickupSize = 1.6f;        // m, edge of the trigger cube, as in the player's lane
-constexpr float kTireContactMargin = 1.1f;  // trigger radius per wheel radius: steady contact on the ground
+constexpr float kPickupSize = 1.6f;  // m, edge of the trigger cube, as in the player's lane
+constexpr float kTireContactMargin =
+    1.1f;  // trigger radius per wheel radius: steady contact on the ground
 
 // The player's cart's effects under the challenger's tags, and its airstream.
 void AddEffects(engine::GameObject& root, const cart::CartBuildSettings& s) {
@@ -69,7 +70,8 @@ std::shared_ptr<engine::Material> FuelMaterial(std::string name, engine::Color c
 
 void BuildFuel(engine::GameObject& root, std::shared_ptr<const engine::Mesh> mesh,
                std::shared_ptr<engine::Material> material) {
-    root.AddComponent<engine::BoxCollider>(Vector3{kPickupSize, kPickupSize, kPickupSize}).SetTrigger(true);
+    root.AddComponent<engine::BoxCollider>(Vector3{kPickupSize, kPickupSize, kPickupSize})
+        .SetTrigger(true);
     root.AddComponent<Controller::ChallengerBoost>();
     auto& renderer = root.AddComponent<engine::MeshRenderer>();
     renderer.mesh = std::move(mesh);
@@ -78,21 +80,26 @@ void BuildFuel(engine::GameObject& root, std::shared_ptr<const engine::Mesh> mes
 }  // namespace
 
 void RegisterChallengerTemplates(engine::Engine& engine, const cart::CartBuildSettings& settings) {
-    engine.RegisterTemplate(kCartTemplate,
-                            [settings](engine::GameObject& root) { BuildChallengerCart(root, settings); });
+    engine.RegisterTemplate(kCartTemplate, [settings](engine::GameObject& root) {
+        BuildChallengerCart(root, settings);
+    });
     // The challenger's fuel is a paler twin of the player's.
     auto small = engine::Mesh::Sphere(0.45f);
     auto large = engine::Mesh::Sphere(0.65f);
     auto smallMaterial = FuelMaterial(kFuelSmallTemplate, {1.0f, 0.85f, 0.55f, 1});
     auto largeMaterial = FuelMaterial(kFuelLargeTemplate, {1.0f, 0.65f, 0.5f, 1});
-    engine.RegisterTemplate(kFuelSmallTemplate,
-                            [small, smallMaterial](engine::GameObject& root) { BuildFuel(root, small, smallMaterial); });
-    engine.RegisterTemplate(kFuelLargeTemplate,
-                            [large, largeMaterial](engine::GameObject& root) { BuildFuel(root, large, largeMaterial); });
+    engine.RegisterTemplate(kFuelSmallTemplate, [small, smallMaterial](engine::GameObject& root) {
+        BuildFuel(root, small, smallMaterial);
+    });
+    engine.RegisterTemplate(kFuelLargeTemplate, [large, largeMaterial](engine::GameObject& root) {
+        BuildFuel(root, large, largeMaterial);
+    });
 }
 
 void AddChallengerTireContact(engine::GameObject& tire, float radius) {
-    tire.AddComponent<engine::Rigidbody>(engine::RigidbodySettings{.mass = 400, .useGravity = false, .sleepThreshold = 0});
+    // Only the ground counts for a tire: its trigger leaves other bodies alone.
+    tire.AddComponent<engine::Rigidbody>(engine::RigidbodySettings{
+        .mass = 400, .useGravity = false, .sleepThreshold = 0, .triggersSenseOnlyStatic = true});
     tire.AddComponent<engine::SphereCollider>(radius * kTireContactMargin).SetTrigger(true);
     tire.AddComponent<Controller::ChallengerTire>();
 }

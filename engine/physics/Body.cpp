@@ -75,7 +75,10 @@ void Body::AddToWorld() {
     simulation_.AddRigidBody(*rigid_, {this, 0, &solidTags_, false}, group, mask);
     if (triggers_) {
         int triggerGroup = filter::GroupOf(false, isKinematic_, true);
-        simulation_.AddObject(*triggers_, {this, 0, &triggerTags_, true}, triggerGroup);
+        int triggerMask =
+            triggersSenseOnlyStatic_ ? filter::kStaticSolid : filter::MaskOf(triggerGroup);
+        simulation_.AddObject(*triggers_, {this, 0, &triggerTags_, true}, triggerGroup,
+                              triggerMask);
     }
     if (!useGravity_) rigid_->setGravity(btVector3(0, 0, 0));
     inWorld_ = true;
@@ -171,6 +174,15 @@ void Body::UpdateMassProperties() {
 void Body::SetContinuousCollision(bool on) {
     continuousCollision_ = on;
     UpdateSweepThreshold();
+}
+
+void Body::SetTriggersSenseOnlyStatic(bool on) {
+    if (on == triggersSenseOnlyStatic_) return;
+    triggersSenseOnlyStatic_ = on;
+    if (inWorld_) {
+        RemoveFromWorld();
+        AddToWorld();
+    }
 }
 
 void Body::UpdateSweepThreshold() {

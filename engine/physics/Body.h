@@ -66,6 +66,8 @@ class Body {
     // cannot pass through thin ground (SweptContacts.h).
     void SetContinuousCollision(bool on);
     bool continuousCollision() const { return continuousCollision_; }
+    // Whether the body's triggers meet static solids only, not other bodies.
+    void SetTriggersSenseOnlyStatic(bool on);
     // Per world axis, 1 free and 0 locked. Locking also stops that motion.
     void SetLinearFactor(const btVector3& factor);
     void SetAngularFactor(const btVector3& factor);
@@ -138,6 +140,7 @@ class Body {
     bool useGravity_ = true;
     bool inWorld_ = false;
     bool continuousCollision_ = false;
+    bool triggersSenseOnlyStatic_ = false;
 
     friend class Simulation;
 };

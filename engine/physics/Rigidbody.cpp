@@ -65,6 +65,7 @@ void Rigidbody::CreateBody() {
     body_->SetSleepThreshold(settings_.sleepThreshold);
     body_->SetMaxAngularVelocity(settings_.maxAngularVelocity);
     body_->SetContinuousCollision(settings_.continuousCollision);
+    body_->SetTriggersSenseOnlyStatic(settings_.triggersSenseOnlyStatic);
     ApplyFactors();
     if (centerOfMass_) body_->SetCenterOfMass(ToBullet(*centerOfMass_));
     body_->SetInertiaTensorRotation(ToBullet(inertiaTensorRotation_));

@@ -54,6 +54,9 @@ struct RigidbodySettings {
     // what it would hit, so it never passes through thin ground. Costs one
     // shape cast per collider and step at such speeds.
     bool continuousCollision = false;
+    // The body's triggers sense static solids only (ground, walls); other
+    // bodies and triggers pass through them unreported, and cost no test.
+    bool triggersSenseOnlyStatic = false;
 };
 
 // A simulated body for its object. Colliders on the object and on its

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/physics/Body.h"
-#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/SweptContacts.h"
 
 namespace engine::physics {
@@ -114,9 +113,10 @@ int Simulation::NewRecord(const ObjectRecord& record) {
     return index;
 }
 
-void Simulation::AddObject(btCollisionObject& object, const ObjectRecord& record, int group) {
+void Simulation::AddObject(btCollisionObject& object, const ObjectRecord& record, int group,
+                           int mask) {
     object.setUserIndex(NewRecord(record));
-    world_->addCollisionObject(&object, group, filter::MaskOf(group));
+    world_->addCollisionObject(&object, group, mask);
 }
 
 void Simulation::AddRigidBody(btRigidBody& body, const ObjectRecord& record, int group, int mask) {

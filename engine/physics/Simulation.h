@@ -42,7 +42,9 @@ class Simulation {
     const ContactTracker& contacts() const { return contacts_; }
 
     // For Body and StaticObject: put an object in the world under a record.
-    void AddObject(btCollisionObject& object, const ObjectRecord& record, int group);
+    // A mask narrower than its group's (CollisionFilter.h) keeps the object
+    // from meeting what it need not.
+    void AddObject(btCollisionObject& object, const ObjectRecord& record, int group, int mask);
     void AddRigidBody(btRigidBody& body, const ObjectRecord& record, int group, int mask);
     void RemoveObject(btCollisionObject& object);
     // Re-reads the bounds of an object that does not move by itself.

@@ -19,8 +19,9 @@ StaticObject::StaticObject(Simulation& simulation, ShapeTag tag,
     if (shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     object_.setCollisionFlags(flags);
-    simulation_.AddObject(object_, {nullptr, tag, nullptr, isTrigger},
-                          filter::GroupOf(true, false, isTrigger));
+    const int group = filter::GroupOf(true, false, isTrigger);
+    simulation_.AddObject(object_, {nullptr, tag, nullptr, isTrigger}, group,
+                          filter::MaskOf(group));
     // Asleep, Bullet leaves its bounds alone in every step; SetPose updates them.
     object_.setActivationState(ISLAND_SLEEPING);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsSceneFixture.h"
@@ -164,6 +165,37 @@ TEST_F(PhysicsSceneTest, BodyPassingATriggerSlabTellsBothSides) {
     EXPECT_EQ(boxLog.events,
               (std::vector<std::string>{"trigger-enter FinishLine", "trigger-exit FinishLine"}));
     EXPECT_EQ(slabLog.events, (std::vector<std::string>{"trigger-enter Box", "trigger-exit Box"}));
+}
+
+// A floating sphere trigger on the track, around a box resting there.
+TEST_F(PhysicsSceneTest, ATriggerThatSensesOnlyStaticSolidsReportsTheTrackButNoBody) {
+    const struct {
+        bool sensesOnlyStatic;
+        std::vector<std::string> events;
+    } cases[] = {
+        {false, {"trigger-enter Box", "trigger-enter Track"}},  // the box is a body like any
+        {true, {"trigger-enter Track"}},                        // the box passes unseen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sensesOnlyStatic);
+        GameObject& track = AddTrack();
+        GameObject& box = AddBox(engine, "Box", {0, 0.5f, 0});
+        GameObject& sensor = engine.CreateObject("Sensor");
+        sensor.transform().SetPosition({0, 0.5f, 0});
+        sensor.AddComponent<Rigidbody>(
+            RigidbodySettings{.useGravity = false,
+                              .sleepThreshold = 0,
+                              .triggersSenseOnlyStatic = c.sensesOnlyStatic});
+        sensor.AddComponent<SphereCollider>(1.0f).SetTrigger(true);
+        ContactLog& log = sensor.AddComponent<ContactLog>();
+
+        Seconds(0.1);
+        std::vector<std::string> events = log.events;
+        std::sort(events.begin(), events.end());
+        EXPECT_EQ(events, c.events);
+        for (GameObject* o : {&track, &box, &sensor}) engine.Destroy(*o);
+        Seconds(0.02);
+    }
 }
 
 TEST_F(PhysicsSceneTest, WheelsStayGroundedUnderATriggerSlab) {
