@@ -36,6 +36,18 @@ class Simulation::World final : public btDiscreteDynamicsWorld {
         return {&m_predictiveManifolds[0], static_cast<size_t>(m_predictiveManifolds.size())};
     }
 
+    // An object that meets nothing (a body with triggers only keeps its solid
+    // side empty) needs no bounds: Bullet would still refresh them, and move
+    // them through the broadphase, in every step.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            if (object->getBroadphaseHandle()->m_collisionFilterMask == 0) continue;
+            updateSingleAabb(object);
+        }
+    }
+
   protected:
     void createPredictiveContacts(btScalar dt) override {
         btDiscreteDynamicsWorld::createPredictiveContacts(dt);
