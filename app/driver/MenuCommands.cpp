@@ -2,8 +2,39 @@
 #include "core/SceneObjectNames.h"
 #include "engine/GameObject.h"
 #include "menus/ChatFilter.h"
+#include "menus/MenuController.h"
 
 namespace app {
+
+namespace {
+Controller::MenuController& RequireMenu(Driver& d) {
+    engine::GameObject* object = d.engine().FindPath("MainMenuSceneObjects/EventSystem");
+    auto* menu = object ? object->GetComponent<Controller::MenuController>() : nullptr;
+    if (!menu) throw CommandError("the main menu has not loaded");
+    return *menu;
+}
+
+// A button as the player meets it: whether it shows and whether it answers.
+nlohmann::json ButtonState(const engine::Button& button) {
+    const bool shown = button.gameObject().activeInHierarchy();
+    return {{"shown", shown}, {"usable", shown && button.interactable}};
+}
+
+const char* StepName(Controller::MenuController::ResetStep step) {
+    using Step = Controller::MenuController::ResetStep;
+    switch (step) {
+        case Step::Closed:
+            return "closed";
+        case Step::FirstConfirmation:
+            return "first";
+        case Step::SecondConfirmation:
+            return "second";
+        case Step::Done:
+            return "done";
+    }
+    return "closed";
+}
+}  // namespace
 
 void AddMenuCommands(Driver& d) {
     d.Add("filter", [&d](const CommandArgs& a) {
@@ -12,6 +43,24 @@ void AddMenuCommands(Driver& d) {
         if (!filter) throw CommandError("the name filter has not started");
         ChatFilter::FilterResult result = filter->FilterString(a.rest);
         return nlohmann::json{{"output", result.output}, {"dirty", result.dirty}};
+    });
+    d.Add("menu", [&d](const CommandArgs&) {
+        const Controller::MenuController& menu = RequireMenu(d);
+        return nlohmann::json{
+            {"start", ButtonState(*menu.StartGameButton)},
+            {"play", ButtonState(*menu.PlayGameButton)},
+            {"settings", ButtonState(*menu.SettingsButton)},
+            {"settingsOpen", menu.SettingsUI->activeSelf()},
+            {"nameInput", menu.NameInputText->text},
+            {"unchangedUsername", menu.unchangedUsername},
+            {"nameBoxOpen", menu.ConfirmNameBox->activeSelf()},
+            {"nameBoxText", menu.ConfirmText->text},
+            {"resetStep", StepName(menu.resetStep)},
+            {"resetText", menu.ResetText->text},
+            {"restartBoxShown", menu.RestartGameBox->activeSelf()},
+            {"musicMuted",
+             menu.SettingsUI->RequireChild("Background/Music/UnmuteButton").activeSelf()},
+            {"background", menu.Background16x9->activeSelf() ? "16x9" : "other"}};
     });
 }
 

@@ -6,7 +6,6 @@
 #include "content/scenes/SceneKit.h"
 #include "content/tracks/TrackTemplates.h"
 #include "lobby/RaceLobbyController.h"
-#include "menus/MenuController.h"
 #include "planets/LevelSelectController.h"
 #include "planets/PlanetHubController.h"
 
@@ -33,18 +32,6 @@ engine::GameObject& MakeSimpleScreen(engine::Scene& scene, std::string canvasNam
     return canvas;
 }
 }  // namespace
-
-void BuildMainMenuScene(engine::Scene& scene) {
-    engine::GameObject& objects = scene.CreateRoot("MainMenuSceneObjects");
-    objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
-    engine::GameObject& canvas = MakeCanvas(scene, "MainMenuCanvas");
-    MakeText(canvas, "Title", "GRAVCART", {.anchorY = 0.75f, .width = 1200, .height = 200}, 140);
-    MakeText(canvas, "Tagline", "race the recorded drives of players across six planets",
-             {.anchorY = 0.62f, .width = 1400, .height = 60}, 36);
-    MakeButton(canvas, "QuickRaceButton", "RACE", {.anchorY = 0.35f, .width = 420, .height = 120})
-        .gameObject()
-        .AddComponent<QuickRace>();
-}
 
 void BuildPlanetSelectScene(engine::Scene& scene) {
     scene.CreateRoot("PlanetSelectEventSystem").AddComponent<Controller::LevelSelectController>();

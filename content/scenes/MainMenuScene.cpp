@@ -1,0 +1,134 @@
+// The main menu: a field of drifting asteroids before a starry wall, the
+// start and play buttons, and the settings panel with its two boxes.
+#include <random>
+
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/SceneKit.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "menus/MenuController.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+using engine::Vector3;
+
+constexpr Color kBoxColor{0.08f, 0.1f, 0.18f, 0.96f};
+constexpr Color kCancelColor{0.45f, 0.2f, 0.2f, 1};
+
+engine::MeshRenderer& AddMesh(engine::GameObject& o, std::shared_ptr<const engine::Mesh> mesh,
+                              Color color) {
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material = std::make_shared<engine::Material>();
+    r.material->color = color;
+    return r;
+}
+
+void BuildSceneObjects(engine::Scene& scene) {
+    engine::GameObject& objects = scene.CreateRoot("MainMenuSceneObjects");
+    engine::GameObject& camera = objects.AddChild("MainCamera");
+    camera.transform().SetPosition({0, 0, -40});
+    camera.AddComponent<engine::Camera>().backgroundColor = {0.02f, 0.02f, 0.06f, 1};
+    objects.AddChild("Sun").transform().SetEulerAngles({30, 20, 0});
+    objects.RequireChild("Sun").AddComponent<engine::Light>();
+    // Two walls for two screen shapes; the menu shows one.
+    AddMesh(objects.AddChild("Background"), engine::Mesh::Box({160, 120, 1}),
+            {0.05f, 0.05f, 0.12f, 1})
+        .gameObject()
+        .transform()
+        .SetLocalPosition({0, 0, 60});
+    AddMesh(objects.AddChild("16x9Background"), engine::Mesh::Box({170, 96, 1}),
+            {0.06f, 0.04f, 0.14f, 1})
+        .gameObject()
+        .transform()
+        .SetLocalPosition({0, 0, 60});
+    engine::GameObject& asteroids = objects.AddChild("Asteroids");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-45, 45), up(-25, 25), deep(0, 40), size(0.6f, 3);
+    for (int i = 0; i < Controller::MenuController::kAsteroidCount; ++i) {
+        engine::GameObject& rock = asteroids.AddChild("Asteroid" + std::to_string(i));
+        rock.transform().SetLocalPosition({across(random), up(random), deep(random)});
+        rock.transform().SetLocalEulerAngles({across(random) * 4, across(random) * 4, 0});
+        const float s = size(random);
+        AddMesh(rock, engine::Mesh::Box({s, s * 0.8f, s * 0.9f}), {0.42f, 0.38f, 0.35f, 1});
+    }
+    objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
+}
+
+engine::GameObject& MakeBox(engine::GameObject& canvas, std::string name, Rect rect) {
+    engine::GameObject& box = MakeFullPanel(canvas, std::move(name), {0, 0, 0, 0.55f});
+    return MakePanel(box, "Background", rect, kBoxColor);
+}
+
+void BuildSettings(engine::GameObject& canvas) {
+    engine::GameObject& settings = MakeBox(canvas, "SettingsUI", {.width = 1100, .height = 760});
+    MakeText(settings, "Title", "SETTINGS", {.anchorY = 1, .y = -70, .width = 800, .height = 90},
+             64);
+    engine::GameObject& name =
+        MakeGroup(settings, "NameChanger", {.anchorY = 0.68f, .width = 1000, .height = 200});
+    MakeText(name, "Label", "NAME", {.anchorX = 0, .x = 90, .y = 40, .width = 160}, 40);
+    MakeTextInput(name, "InputField", {.x = -40, .y = 40, .width = 560, .height = 80})
+        .characterLimit = 16;
+    MakeButton(name, "ConfirmNameChangeButton", "OK",
+               {.anchorX = 1, .x = -150, .y = 40, .width = 110, .height = 80});
+    MakeButton(name, "ClearNameChangeButton", "UNDO",
+               {.anchorX = 1, .x = -50, .y = 40, .width = 90, .height = 80}, kCancelColor);
+    MakeText(name, "RefusedText", "", {.y = -50, .width = 800, .height = 50}, 32).color = {
+        1, 0.45f, 0.35f, 1};
+    engine::GameObject& music =
+        MakeGroup(settings, "Music", {.anchorY = 0.45f, .width = 1000, .height = 100});
+    MakeText(music, "Label", "MUSIC", {.anchorX = 0, .x = 110, .width = 200}, 40);
+    MakeButton(music, "MuteButton", "ON", {.width = 300, .height = 90});
+    MakeButton(music, "UnmuteButton", "OFF", {.width = 300, .height = 90}, kCancelColor);
+    MakeButton(settings, "ResetGameButton", "RESET GAME",
+               {.anchorY = 0.22f, .width = 420, .height = 90}, {0.6f, 0.15f, 0.15f, 1});
+    MakeButton(settings, "CloseSettingsButton", "CLOSE",
+               {.anchorY = 0, .y = 70, .width = 300, .height = 90}, {0.25f, 0.25f, 0.3f, 1});
+}
+
+// A question with a yes and a no below it.
+void BuildQuestionBox(engine::GameObject& canvas, std::string name, const char* yes,
+                      const char* no) {
+    engine::GameObject& box = MakeBox(canvas, std::move(name), {.width = 1000, .height = 420});
+    MakeText(box, "Text", "", {.anchorY = 0.68f, .width = 900, .height = 200}, 40);
+    MakeButton(box, yes, "YES",
+               {.anchorX = 0.3f, .anchorY = 0, .y = 80, .width = 260, .height = 90});
+    MakeButton(box, no, "NO", {.anchorX = 0.7f, .anchorY = 0, .y = 80, .width = 260, .height = 90},
+               kCancelColor);
+}
+
+void BuildCanvas(engine::Scene& scene) {
+    engine::GameObject& canvas = MakeCanvas(scene, "MainMenuCanvas");
+    MakeText(canvas, "Title", "GRAVCART", {.anchorY = 0.75f, .width = 1200, .height = 200}, 140);
+    MakeText(canvas, "Tagline", "race the recorded drives of players across six planets",
+             {.anchorY = 0.62f, .width = 1400, .height = 60}, 36);
+    engine::GameObject& background =
+        MakeGroup(canvas, "Background", {.width = 1920, .height = 1080});
+    engine::GameObject& buttons =
+        MakeGroup(background, "Buttons", {.anchorY = 0.3f, .width = 1400, .height = 140});
+    MakeButton(buttons, "StartGameButton", "START", {.anchorX = 0.2f, .width = 380, .height = 120},
+               {0.2f, 0.65f, 0.35f, 1});
+    MakeButton(buttons, "PlayGameButton", "PLAY", {.anchorX = 0.5f, .width = 380, .height = 120});
+    // Keeps the row's spacing when the start button is hidden.
+    MakeButton(buttons, "BufferButton", "", {.anchorX = 0.2f, .width = 380, .height = 120},
+               {0, 0, 0, 0});
+    MakeButton(buttons, "SettingsButton", "SETTINGS",
+               {.anchorX = 0.8f, .width = 380, .height = 120}, {0.25f, 0.25f, 0.3f, 1});
+    BuildSettings(canvas);
+    BuildQuestionBox(canvas, "ConfirmNameBox", "FinalConfirmNameButton", "CancelNameButton");
+    BuildQuestionBox(canvas, "ConfirmResetBox", "ConfirmButton", "CancelButton");
+    engine::GameObject& restart = MakeBox(canvas, "RestartGameBox", {.width = 1000, .height = 300});
+    MakeText(restart, "Text", "THE GAME HAS BEEN RESET. PLEASE START IT AGAIN.",
+             {.width = 900, .height = 200}, 44);
+}
+}  // namespace
+
+void BuildMainMenuScene(engine::Scene& scene) {
+    BuildCanvas(scene);
+    BuildSceneObjects(scene);
+}
+
+}  // namespace content
