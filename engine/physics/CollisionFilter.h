@@ -15,7 +15,10 @@
 //
 // Static against static never meets, nor does a kinematic solid against a
 // static or kinematic solid (neither would move); triggers meet everything
-// that could enter them. Wheel rays see only solids.
+// that could enter them. Wheel rays see only solids. A body's triggers may
+// narrow their mask to the static solids (a tire that only asks whether it
+// is on the ground); Bullet pairs two objects only when each mask names the
+// other's group, so narrowing one side is enough.
 namespace engine::physics::filter {
 
 enum Group : int {
