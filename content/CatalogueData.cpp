@@ -1,7 +1,10 @@
 #include "content/CatalogueData.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "planets/Monologue.h"
 
 namespace content {
 
@@ -186,6 +189,78 @@ void ReadCharacters(const json& document, Catalogue& catalogue) {
         catalogue.characters.push_back(character);
     }
 }
+// The story's speakers: the picture and its colour that each one's messages show.
+struct Speaker {
+    std::string picture;
+    engine::Color color;
+};
+using Speakers = std::map<std::string, Speaker, std::less<>>;
+
+Speakers ReadSpeakers(const json& story) {
+    if (!story.is_object() || !story.contains("speakers") || !story.at("speakers").is_object())
+        throw CatalogueError("story.json: missing \"speakers\"");
+    Speakers speakers;
+    for (const auto& [name, entry] : story.at("speakers").items()) {
+        const std::string where = "story.json speakers." + name;
+        const auto color = Field<Controller::CatalogueColor>(entry, "color", where);
+        speakers[name] = {Field<std::string>(entry, "picture", where),
+                          {color[0], color[1], color[2], color[3]}};
+    }
+    return speakers;
+}
+
+// A monologue is a list of [speaker, words]; every speaker must be known.
+Controller::MonologueRef ReadMonologue(const json& entry, const Speakers& speakers,
+                                       const std::string& where) {
+    if (!entry.is_array() || entry.empty())
+        throw CatalogueError(where + ": a monologue is a list of [speaker, words]");
+    auto monologue = std::make_shared<Controller::Monologue>();
+    for (size_t i = 0; i < entry.size(); ++i) {
+        const json& line = entry[i];
+        if (!line.is_array() || line.size() != 2 || !line[0].is_string() || !line[1].is_string())
+            throw CatalogueError(At(where, i) + ": not [speaker, words]");
+        const std::string name = line[0].get<std::string>();
+        auto speaker = speakers.find(name);
+        if (speaker == speakers.end())
+            throw CatalogueError(At(where, i) + ": unknown speaker \"" + name + "\"");
+        Controller::Message message(speaker->second.picture, name, line[1].get<std::string>());
+        message.CharacterColor = speaker->second.color;
+        monologue->Messages.push_back(std::move(message));
+    }
+    return monologue;
+}
+
+// Every planet's introduction and every character's parts, by name.
+void ReadStory(const json& story, Catalogue& catalogue) {
+    const Speakers speakers = ReadSpeakers(story);
+    for (auto& planet : catalogue.planets) {
+        const std::string where = "story.json planets." + planet->planetId;
+        if (!story.contains("planets") || !story["planets"].contains(planet->planetId))
+            throw CatalogueError(where + ": missing");
+        planet->IntroductionMonologue =
+            ReadMonologue(story["planets"][planet->planetId], speakers, where);
+    }
+    for (auto& character : catalogue.characters) {
+        const std::string where = "story.json characters." + character->CharacterName;
+        if (!story.contains("characters") ||
+            !story["characters"].contains(character->CharacterName))
+            throw CatalogueError(where + ": missing");
+        const json& parts = story["characters"][character->CharacterName];
+        auto part = [&](const char* key) -> Controller::MonologueRef {
+            if (!parts.contains(key)) return nullptr;
+            return ReadMonologue(parts[key], speakers, where + "." + key);
+        };
+        character->Introduction = part("introduction");
+        character->ChallengeMessages = part("challengeMessages");
+        character->ChallengeStart = part("challengeStart");
+        character->PlayerWin = part("playerWin");
+        if (parts.contains("playerLoss")) {
+            for (size_t i = 0; i < parts["playerLoss"].size(); ++i)
+                character->PlayerLossMonologues.push_back(
+                    ReadMonologue(parts["playerLoss"][i], speakers, At(where + ".playerLoss", i)));
+        }
+    }
+}
 }  // namespace
 
 Catalogue ParseCatalogue(const std::vector<EmbeddedFile>& files) {
@@ -195,6 +270,7 @@ Catalogue ParseCatalogue(const std::vector<EmbeddedFile>& files) {
     ReadPlanets(Parse(files, "planets.json"), catalogue);
     ReadTracks(Parse(files, "tracks.json"), catalogue);
     ReadCharacters(Parse(files, "characters.json"), catalogue);
+    ReadStory(Parse(files, "story.json"), catalogue);
     return catalogue;
 }
 

@@ -6,7 +6,7 @@ namespace Controller {
 
 // The planet map.
 class LevelSelectController : public engine::Component {
-public:
+  public:
     void ResetScene() {}
     void UpdateLockIcons() {}
 };

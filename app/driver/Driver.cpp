@@ -43,6 +43,7 @@ void AddAllCommands(Driver& driver) {
     AddPlaybackCommands(driver);
     AddGarageCommands(driver);
     AddMenuCommands(driver);
+    AddStoryCommands(driver);
 }
 
 void Driver::Add(std::string name, Handler handler) {

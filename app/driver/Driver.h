@@ -71,6 +71,7 @@ void AddCartCommands(Driver& driver);
 void AddPlaybackCommands(Driver& driver);
 void AddGarageCommands(Driver& driver);
 void AddMenuCommands(Driver& driver);
+void AddStoryCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.
 Controller::GameManager& RequireGameManager(Driver& driver);

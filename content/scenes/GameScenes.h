@@ -26,6 +26,9 @@ void BuildPlanetSelectScene(engine::Scene& scene);
 void BuildPlanetHubScene(engine::Scene& scene);
 void BuildRaceLobbyScene(engine::Scene& scene);
 
+// The game manager's "MessageBox", the box a monologue is read in.
+void RegisterMessageBoxTemplate(engine::Engine& engine);
+
 // The object "SFXController" with one audio source per sound, in groups.
 void BuildSoundSources(engine::Scene& scene);
 

@@ -7,7 +7,6 @@
 #include "content/tracks/TrackTemplates.h"
 #include "lobby/RaceLobbyController.h"
 #include "planets/LevelSelectController.h"
-#include "planets/PlanetHubController.h"
 
 namespace content {
 
@@ -38,12 +37,6 @@ void BuildPlanetSelectScene(engine::Scene& scene) {
     MakeSimpleScreen(scene, "PlanetSelectCanvas", "PLANETS", false);
 }
 
-void BuildPlanetHubScene(engine::Scene& scene) {
-    engine::GameObject& objects = scene.CreateRoot("PlanetHubSceneObjects");
-    objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
-    MakeSimpleScreen(scene, "PlanetHubCanvas", "PLANET HUB", true);
-}
-
 void BuildRaceLobbyScene(engine::Scene& scene) {
     scene.CreateRoot("RaceLobbyEventSystem").AddComponent<Controller::RaceLobbyController>();
     MakeSimpleScreen(scene, "RaceLobbyCanvas", "RACE LOBBY", true);
@@ -59,6 +52,7 @@ void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& cat
     tracks::RegisterTrackTemplates(engine, catalogue);
     challenger::RegisterChallengerTemplates(engine);
     RegisterGarageTemplates(engine);
+    RegisterMessageBoxTemplate(engine);
     engine.RegisterScene("Loading", [&catalogue, looks](engine::Scene& s) {
         BuildLoadingScene(s, catalogue, *looks);
     });

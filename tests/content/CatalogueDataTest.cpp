@@ -8,6 +8,7 @@
 
 #include "content/CatalogueData.h"
 #include "core/Player.h"
+#include "planets/Monologue.h"
 
 using Controller::Catalogue;
 
@@ -268,4 +269,52 @@ TEST(CatalogueData, UnreadableJsonAndAMissingFileAreErrors) {
         if (file.name == "levels.json") file.text = R"({"body": [)";
     }
     EXPECT_THROW(content::ParseCatalogue(files), content::CatalogueError);
+}
+
+TEST(ShippedCatalogue, EveryPlanetAndBossHasItsStoryAndTheTutorialReachesTheNameChoice) {
+    const Catalogue& c = Shipped();
+    for (const auto& planet : c.planets) {
+        ASSERT_TRUE(planet->IntroductionMonologue) << planet->planetId;
+        EXPECT_FALSE(planet->IntroductionMonologue->Messages.empty()) << planet->planetId;
+    }
+    for (const auto& character : c.characters) {
+        const std::string& name = character->CharacterName;
+        if (name == "MIMO") {
+            // Three messages come before the name choice, the rest after it.
+            ASSERT_TRUE(character->ChallengeMessages);
+            EXPECT_GT(character->ChallengeMessages->Messages.size(), 3u);
+            continue;
+        }
+        for (const auto& part : {character->Introduction, character->ChallengeMessages,
+                                 character->ChallengeStart, character->PlayerWin}) {
+            ASSERT_TRUE(part) << name;
+            for (const auto& message : part->Messages) {
+                EXPECT_FALSE(message.MessageBody.empty()) << name;
+                EXPECT_EQ(message.CharacterSprite.rfind("Sprite/Characters/", 0), 0u) << name;
+            }
+        }
+        EXPECT_GE(character->PlayerLossMonologues.size(), 2u) << name;
+    }
+}
+
+TEST(CatalogueData, AStoryLineBySomeoneUnknownNamesTheMonologueAndTheSpeaker) {
+    std::vector<content::EmbeddedFile> files = content::EmbeddedCatalogueFiles();
+    std::string edited;
+    for (auto& file : files) {
+        if (file.name != "story.json") continue;
+        edited = file.text;
+        const std::string from = R"("ICE": [
+      ["MIMO")";
+        const size_t at = edited.find(from);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, from.size(), R"("ICE": [
+      ["NOBODY")");
+        file.text = edited;
+    }
+    try {
+        content::ParseCatalogue(files);
+        FAIL() << "no error";
+    } catch (const content::CatalogueError& error) {
+        EXPECT_STREQ(error.what(), "story.json planets.ICE[0]: unknown speaker \"NOBODY\"");
+    }
 }
