@@ -105,7 +105,8 @@ void BuildCanvas(engine::Scene& scene) {
     MakeGroup(canvas, "Reputation", {.anchorY = 0.8f, .width = 600, .height = 80});
     engine::GameObject& buttons =
         MakeGroup(canvas, "LocationButtons", {.anchorY = 0.3f, .width = 1400, .height = 200});
-    MakeButton(buttons, "RaceButton", "RACE", {.width = 420, .height = 120})
+    MakeButton(MakeGroup(buttons, "Background", {.width = 1400, .height = 200}), "RaceButton",
+               "RACE", {.width = 420, .height = 120})
         .gameObject()
         .AddComponent<QuickRace>();
     MakeButton(canvas, "ReturnToMainMenuButton", "MENU",

@@ -212,7 +212,7 @@ TEST(GarageUpgrades, ARaceAfterUpgradingAsksTheServerForTheNewPowerGroup) {
     driver.Ok("advance 1");
     auto raceFromTheHub = [&] {
         driver.Ok("goto PlanetHub");
-        driver.Ok("click PlanetHubCanvas/RaceButton");
+        driver.Ok("click PlanetHubCanvas/LocationButtons/Background/RaceButton");
         driver.Ok("wait-http 10");
         driver.Ok("advance 0.1");
         EXPECT_EQ(driver.Ok("scene")["scene"], "Racing");
