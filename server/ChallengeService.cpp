@@ -3,7 +3,6 @@
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/http/status.hpp>
-
 #include <optional>
 
 #include "server/AccessLog.h"
@@ -17,14 +16,18 @@ namespace {
 
 constexpr const char* textType = "text/plain; charset=utf-8";
 
-Response Reply(const Request& request, http::status status, std::string body) {
-    Response response(status, request.version());
+Response Answer(unsigned version, bool keepAlive, http::status status, std::string body) {
+    Response response(status, version);
     response.set(http::field::server, "gravcart-server");
     response.set(http::field::content_type, textType);
     response.body() = std::move(body);
-    response.keep_alive(request.keep_alive());
+    response.keep_alive(keepAlive);
     response.prepare_payload();
     return response;
+}
+
+Response Reply(const Request& request, http::status status, std::string body) {
+    return Answer(request.version(), request.keep_alive(), status, std::move(body));
 }
 
 Response WrongMethod(const Request& request, const char* allowed) {
@@ -62,25 +65,32 @@ LoadQuery ParseLoadQuery(std::string_view query) {
 
 }  // namespace
 
-Response ChallengeService::Handle(const Request& request) {
+void ChallengeService::Handle(Request request, Responder reply) {
     std::string_view target = request.target();
     std::size_t question = target.find('?');
     std::string_view path = target.substr(0, question);
-    std::string_view query = question == std::string_view::npos ? std::string_view{} : target.substr(question + 1);
+    std::string_view query =
+        question == std::string_view::npos ? std::string_view{} : target.substr(question + 1);
+    std::optional<Response> response;
     try {
-        if (path == "/ServerStatus.php") return Status(request);
-        if (path == "/LoadChallenge.php") return Load(request, query);
-        if (path == "/SaveChallenge.php") return Save(request);
-        return Reply(request, http::status::not_found, "not found");
+        if (path == "/ServerStatus.php")
+            response = Status(request);
+        else if (path == "/LoadChallenge.php")
+            response = Load(request, query);
+        else if (path == "/SaveChallenge.php")
+            response = Save(request, reply);
+        else
+            response = Reply(request, http::status::not_found, "not found");
     } catch (const BadRequest& error) {
-        return Reply(request, http::status::bad_request, error.what());
+        response = Reply(request, http::status::bad_request, error.what());
     } catch (const StoreError& error) {
         LogEvent("error", std::string("store: ") + error.what());
-        return Reply(request, http::status::internal_server_error, "storage failed");
+        response = Reply(request, http::status::internal_server_error, "storage failed");
     } catch (const std::exception& error) {
         LogEvent("error", std::string("handler: ") + error.what());
-        return Reply(request, http::status::internal_server_error, "internal error");
+        response = Reply(request, http::status::internal_server_error, "internal error");
     }
+    if (response) reply(std::move(*response));
 }
 
 Response ChallengeService::Status(const Request& request) {
@@ -92,8 +102,10 @@ Response ChallengeService::Load(const Request& request, std::string_view query) 
     if (request.method() != http::verb::get) return WrongMethod(request, "GET");
     LoadQuery load = ParseLoadQuery(query);
     bool gzip = AcceptsGzip(request[http::field::accept_encoding]);
-    auto body = store.LoadRandom(load.trackId, load.vehiclePowerGroup, gzip ? BodyEncoding::Gzip : BodyEncoding::Identity);
-    if (!body) return Reply(request, http::status::not_found, "no challenge for this track and group");
+    auto body = store.LoadRandom(load.trackId, load.vehiclePowerGroup,
+                                 gzip ? BodyEncoding::Gzip : BodyEncoding::Identity);
+    if (!body)
+        return Reply(request, http::status::not_found, "no challenge for this track and group");
 
     Response response = Reply(request, http::status::ok, std::move(*body));
     if (gzip) response.set(http::field::content_encoding, "gzip");
@@ -102,7 +114,7 @@ Response ChallengeService::Load(const Request& request, std::string_view query) 
     return response;
 }
 
-Response ChallengeService::Save(const Request& request) {
+std::optional<Response> ChallengeService::Save(Request& request, Responder& reply) {
     if (request.method() != http::verb::post) return WrongMethod(request, "POST");
     if (request.body().size() > maxUploadBytes)
         return Reply(request, http::status::payload_too_large, "upload too large");
@@ -110,16 +122,14 @@ Response ChallengeService::Save(const Request& request) {
     if (!contentType.empty() && !IsForm(contentType))
         return Reply(request, http::status::unsupported_media_type, "expected a URL-encoded form");
 
-    ChallengeUpload upload = ParseChallengeUpload(request.body());
-    StoredChallenge challenge;
-    challenge.id = store.NextChallengeId();
-    challenge.trackId = upload.trackId;
-    challenge.vehiclePowerGroup = upload.vehiclePowerGroup;
-    challenge.username = upload.username;
-    challenge.body = FormatLoadResponse(challenge.id, upload);
-    challenge.gzipBody = GzipCompress(challenge.body);
-    store.Save(challenge);
-    return Reply(request, http::status::ok, std::to_string(challenge.id));
+    uploads.Submit(
+        std::move(request.body()), [version = request.version(), keepAlive = request.keep_alive(),
+                                    reply = std::move(reply)](UploadPipeline::Outcome outcome) {
+            bool stored = outcome.status == 200;
+            reply(Answer(version, keepAlive, static_cast<http::status>(outcome.status),
+                         stored ? std::to_string(outcome.id) : std::move(outcome.reason)));
+        });
+    return std::nullopt;
 }
 
 }  // namespace server

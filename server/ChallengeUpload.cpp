@@ -183,6 +183,10 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
 }
 
 std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& upload) {
+    return std::to_string(challengeId) + FormatLoadResponseAfterId(upload);
+}
+
+std::string FormatLoadResponseAfterId(const ChallengeUpload& upload) {
     const std::string* materials[] = {&upload.mainBodyMaterialId, &upload.secondaryBodyMaterialId,
                                       &upload.rimMaterialId};
     std::size_t size = 64 + upload.username.size() + upload.time.size();
@@ -195,7 +199,6 @@ std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& 
         body += '~';
         body += text;
     };
-    body += std::to_string(challengeId);
     for (int level :
          {upload.bodyLevel, upload.engineLevel, upload.tireLevel, upload.afterburnerLevel})
         field(std::string(1, static_cast<char>('0' + level)));

@@ -37,5 +37,7 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody);
 
 // The "/LoadChallenge.php" body of a stored upload: its 19 fields joined by "~".
 std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& upload);
+// That body after its first field, the id: "~" and the 18 other fields.
+std::string FormatLoadResponseAfterId(const ChallengeUpload& upload);
 
 }  // namespace server

@@ -3,9 +3,11 @@
 #include <libdeflate.h>
 
 #include <boost/beast/core/string.hpp>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/TextParsing.h"
 
@@ -33,10 +35,8 @@ bool QualityIsPositive(std::string_view parameters) {
     return true;
 }
 
-}  // namespace
-
-std::string GzipCompress(std::string_view data, int level) {
-    // Compressors are large and costly to set up: one per thread and level.
+// Compressors are large and costly to set up: one per thread and level.
+libdeflate_compressor* Compressor(int level) {
     thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
     thread_local int compressorLevel = -1;
     if (!compressor || compressorLevel != level) {
@@ -44,10 +44,51 @@ std::string GzipCompress(std::string_view data, int level) {
         if (!compressor) throw std::bad_alloc();
         compressorLevel = level;
     }
-    std::string out(libdeflate_gzip_compress_bound(compressor.get(), data.size()), '\0');
-    std::size_t size = libdeflate_gzip_compress(compressor.get(), data.data(), data.size(),
-                                                out.data(), out.size());
+    return compressor.get();
+}
+
+void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+std::string GzipCompress(std::string_view data, int level) {
+    libdeflate_compressor* compressor = Compressor(level);
+    std::string out(libdeflate_gzip_compress_bound(compressor, data.size()), '\0');
+    std::size_t size =
+        libdeflate_gzip_compress(compressor, data.data(), data.size(), out.data(), out.size());
     out.resize(size);
+    return out;
+}
+
+std::string DeflateCompress(std::string_view data, int level) {
+    libdeflate_compressor* compressor = Compressor(level);
+    std::string out(libdeflate_deflate_compress_bound(compressor, data.size()), '\0');
+    std::size_t size =
+        libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size());
+    out.resize(size);
+    return out;
+}
+
+std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
+                           std::string_view deflatedData) {
+    if (prefix.size() > 0xffff) throw std::length_error("gzip prefix above 65535 bytes");
+    // Header: magic, DEFLATE, no flags, no time, no extra flags, unknown OS.
+    std::string out("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
+    out.reserve(out.size() + 5 + prefix.size() + deflatedData.size() + 8);
+    // A stored block, not final: its 3 header bits padded to a byte, then
+    // LEN and NLEN. It ends on a byte boundary, where the deflated data starts.
+    out += '\0';
+    auto length = static_cast<std::uint32_t>(prefix.size());
+    AppendLittleEndian(out, length, 2);
+    AppendLittleEndian(out, ~length & 0xffff, 2);
+    out += prefix;
+    out += deflatedData;
+    std::uint32_t crc = libdeflate_crc32(libdeflate_crc32(0, prefix.data(), prefix.size()),
+                                         data.data(), data.size());
+    AppendLittleEndian(out, crc, 4);
+    AppendLittleEndian(out, static_cast<std::uint32_t>(prefix.size() + data.size()), 4);
     return out;
 }
 

@@ -13,6 +13,16 @@ inline constexpr int storedGzipLevel = 6;
 // The gzip member (RFC 1952) of `data`, as sent with Content-Encoding: gzip.
 std::string GzipCompress(std::string_view data, int level = storedGzipLevel);
 
+// `data` as raw DEFLATE (RFC 1951), its last block marked final: the costly
+// half of a gzip member that GzipWithPrefix finishes.
+std::string DeflateCompress(std::string_view data, int level = storedGzipLevel);
+
+// The gzip member of prefix + data, from data already deflated: the prefix
+// (at most 65535 bytes) goes in front as an uncompressed block, so a body
+// whose first bytes are known only at the end (its id) is compressed early.
+std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
+                           std::string_view deflatedData);
+
 // Whether an Accept-Encoding header value admits gzip: "gzip" or "x-gzip"
 // with a non-zero q, or "*" with a non-zero q when gzip is not named.
 bool AcceptsGzip(std::string_view acceptEncoding);

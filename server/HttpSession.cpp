@@ -1,11 +1,11 @@
 #include "server/HttpSession.h"
 
+#include <array>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
-
-#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -23,9 +23,10 @@ namespace http = beast::http;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto handshakeTimeout = std::chrono::seconds(10);
-constexpr auto idleTimeout = std::chrono::seconds(60);     // keep-alive wait for the next request
-constexpr auto transferTimeout = std::chrono::seconds(60); // a whole upload on a slow phone, or a download
-constexpr auto lingerTimeout = std::chrono::seconds(2);    // draining a refused upload before closing
+constexpr auto idleTimeout = std::chrono::seconds(60);  // keep-alive wait for the next request
+constexpr auto transferTimeout =
+    std::chrono::seconds(60);  // a whole upload on a slow phone, or a download
+constexpr auto lingerTimeout = std::chrono::seconds(2);  // draining a refused upload before closing
 constexpr std::uint32_t headerLimit = 16 * 1024;
 
 bool IsParseError(const beast::error_code& error) {
@@ -34,7 +35,7 @@ bool IsParseError(const beast::error_code& error) {
 
 template <class Stream>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
-public:
+  public:
     Session(Stream stream, SessionHost& host, std::string remote)
         : stream(std::move(stream)), host(host), remote(std::move(remote)) {
         host.sessions.insert(this);
@@ -56,11 +57,12 @@ public:
     }
 
     void Stop() override {
-        bool waitsForRequest = state == State::Idle && buffer.size() == 0 && (!parser || !parser->got_some());
+        bool waitsForRequest =
+            state == State::Idle && buffer.size() == 0 && (!parser || !parser->got_some());
         if (waitsForRequest) Tcp().cancel();
     }
 
-private:
+  private:
     static constexpr bool isTls = !std::is_same_v<Stream, beast::tcp_stream>;
     enum class State { Idle, Busy, Closing };
 
@@ -73,10 +75,11 @@ private:
         parser->header_limit(headerLimit);
         parser->body_limit(maxUploadBytes);
         Tcp().expires_after(idleTimeout);
-        http::async_read_header(stream, buffer, *parser,
-                                [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-                                    self->OnHeader(error);
-                                });
+        http::async_read_header(
+            stream, buffer, *parser,
+            [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                self->OnHeader(error);
+            });
     }
 
     void OnHeader(beast::error_code error) {
@@ -86,13 +89,15 @@ private:
         bool expectsContinue = beast::iequals(request[http::field::expect], "100-continue");
         if (expectsContinue && !parser->is_done()) {
             // Clients that ask (curl does for large uploads) wait for this before sending the body.
-            continueResponse = http::response<http::empty_body>(http::status::continue_, request.version());
+            continueResponse =
+                http::response<http::empty_body>(http::status::continue_, request.version());
             Tcp().expires_after(transferTimeout);
-            return http::async_write(stream, continueResponse,
-                                     [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-                                         if (error) return self->Tcp().close();
-                                         self->ReadBody();
-                                     });
+            return http::async_write(
+                stream, continueResponse,
+                [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                    if (error) return self->Tcp().close();
+                    self->ReadBody();
+                });
         }
         ReadBody();
     }
@@ -100,23 +105,36 @@ private:
     void ReadBody() {
         if (parser->is_done()) return OnBody({});
         Tcp().expires_after(transferTimeout);
-        http::async_read(stream, buffer, *parser, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-            self->OnBody(error);
-        });
+        http::async_read(stream, buffer, *parser,
+                         [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                             self->OnBody(error);
+                         });
     }
 
     void OnBody(beast::error_code error) {
         if (error) return Refuse(error);
-        Send(host.service.Handle(parser->get()));
+        // An upload is answered from the upload threads: back to this connection's thread to
+        // send. The tracked executor keeps that thread running until then, even when stopping.
+        auto thread =
+            asio::prefer(host.ioContext.get_executor(), asio::execution::outstanding_work.tracked);
+        host.service.Handle(parser->release(),
+                            [self = this->shared_from_this(), thread](Response answer) {
+                                asio::post(thread, [self, answer = std::move(answer)]() mutable {
+                                    self->Send(std::move(answer));
+                                });
+                            });
     }
 
     // Answers a request that cannot be read to the end, if an answer still
     // makes sense, and closes.
     void Refuse(beast::error_code error) {
-        if (error == http::error::body_limit) return SendError(http::status::payload_too_large, "upload too large");
+        if (error == http::error::body_limit)
+            return SendError(http::status::payload_too_large, "upload too large");
         if (error == http::error::header_limit)
-            return SendError(http::status::request_header_fields_too_large, "request header too large");
-        if (IsParseError(error) && error != http::error::end_of_stream && error != http::error::partial_message)
+            return SendError(http::status::request_header_fields_too_large,
+                             "request header too large");
+        if (IsParseError(error) && error != http::error::end_of_stream &&
+            error != http::error::partial_message)
             return SendError(http::status::bad_request, "malformed request");
         Tcp().close();
     }
@@ -128,7 +146,9 @@ private:
         started = Clock::now();
         const Request& request = parser->get();
         method = request.method_string().empty() ? "-" : std::string(request.method_string());
-        path = request.target().empty() ? "-" : std::string(request.target().substr(0, request.target().find('?')));
+        path = request.target().empty()
+                   ? "-"
+                   : std::string(request.target().substr(0, request.target().find('?')));
     }
 
     void SendError(http::status status, const char* reason) {
@@ -146,13 +166,15 @@ private:
         response = std::move(answer);
         if (host.isStopping) response.keep_alive(false);
         Tcp().expires_after(transferTimeout);
-        http::async_write(stream, response, [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-            self->OnSent(error);
-        });
+        http::async_write(stream, response,
+                          [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                              self->OnSent(error);
+                          });
     }
 
     void OnSent(beast::error_code error) {
-        double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        double milliseconds =
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         LogAccess({.method = method,
                    .path = path,
                    .status = response.result_int(),
@@ -174,7 +196,8 @@ private:
         state = State::Closing;
         Tcp().expires_after(lingerTimeout);
         if constexpr (isTls) {
-            stream.async_shutdown([self = this->shared_from_this()](beast::error_code) { self->Tcp().close(); });
+            stream.async_shutdown(
+                [self = this->shared_from_this()](beast::error_code) { self->Tcp().close(); });
         } else {
             beast::error_code ignored;
             Tcp().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
@@ -183,7 +206,8 @@ private:
     }
 
     void Drain() {
-        Tcp().async_read_some(asio::buffer(discard), [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+        Tcp().async_read_some(asio::buffer(discard), [self = this->shared_from_this()](
+                                                         beast::error_code error, std::size_t) {
             if (error) return self->Tcp().close();
             self->Drain();
         });
@@ -211,9 +235,12 @@ void StartSession(asio::ip::tcp::socket socket, SessionHost& host) {
     std::string remote = error ? "-" : peer.address().to_string();
     if (host.tls) {
         using TlsStream = beast::ssl_stream<beast::tcp_stream>;
-        std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *host.tls), host, std::move(remote))->Start();
+        std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *host.tls), host,
+                                             std::move(remote))
+            ->Start();
     } else {
-        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), host, std::move(remote))
+        std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), host,
+                                                     std::move(remote))
             ->Start();
     }
 }

@@ -1,7 +1,6 @@
 // gravcart-server: the challenge server of the game. See docs/server.md.
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "server/HttpServer.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteChallengeStore.h"
+#include "server/UploadPipeline.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
 
     try {
         SqliteChallengeStore store(options.databasePath);
-        ChallengeService service(store);
+        UploadPipeline uploads(store, options.uploadWorkers);
+        ChallengeService service(store, uploads);
         HttpServer http(options.http, service);
 
         // Signals are caught from here on, before the port answers.
@@ -67,9 +68,13 @@ int main(int argc, char** argv) {
         std::thread controlThread([&] { control.run(); });
 
         http.Start();
-        LogEvent("info", std::string("listening on ") + (options.http.certificatePath.empty() ? "http://" : "https://") +
-                             Describe(http.LocalEndpoint()) + " with database " + options.databasePath);
+        LogEvent("info", std::string("listening on ") +
+                             (options.http.certificatePath.empty() ? "http://" : "https://") +
+                             Describe(http.LocalEndpoint()) + " with database " +
+                             options.databasePath);
         http.Wait();
+        // Uploads still being stored are answered into the stopped threads, then the sessions go.
+        uploads.Finish();
         control.stop();
         controlThread.join();
         LogEvent("info", "stopped");

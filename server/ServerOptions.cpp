@@ -32,12 +32,14 @@ boost::asio::ip::tcp::endpoint ParseListen(std::string_view text) {
 }  // namespace
 
 const char* const serverUsage =
-    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH] [--threads N] [--cert PEM --key "
+    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH] [--threads N] [--upload-workers N] "
+    "[--cert PEM --key "
     "PEM]\n"
     "  --listen   address to serve on (default 127.0.0.1:8088; port 0 picks a free one)\n"
     "  --db       SQLite database, created with its schema if missing (default "
     "gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
+    "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
 
@@ -57,6 +59,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.databasePath = value;
         else if (name == "--threads")
             options.http.threads = ParseInteger(value, 1, 256, "--threads");
+        else if (name == "--upload-workers")
+            options.uploadWorkers = ParseInteger(value, 1, 256, "--upload-workers");
         else if (name == "--cert")
             options.http.certificatePath = value;
         else if (name == "--key")

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/HttpServer.h"
@@ -13,17 +15,19 @@ namespace server {
 struct ServerOptions {
     ServerSettings http;
     std::string databasePath = "gravcart-challenges.db";
+    // Threads validating and compressing uploads, 1 to 256: one per core by default.
+    int uploadWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool showHelp = false;
 };
 
 // A command line that cannot be run; the text says why.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
-// --key PATH, --threads N and --help. Throws UsageError.
+// --key PATH, --threads N, --upload-workers N and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 
 extern const char* const serverUsage;

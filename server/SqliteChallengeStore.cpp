@@ -5,6 +5,8 @@
 #include <chrono>
 #include <random>
 
+#include "server/Gzip.h"
+
 namespace server {
 namespace {
 
@@ -53,9 +55,10 @@ struct Bytes {
 };
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) : db(db) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+            SQLITE_OK)
             throw StoreError(std::string("prepare: ") + sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(statement); }
@@ -92,15 +95,17 @@ public:
         return std::string(bytes, bytes + sqlite3_column_bytes(statement, column));
     }
 
-private:
+  private:
     void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(statement, index, value)); }
     void Bind(int index, int value) { Check(sqlite3_bind_int(statement, index, value)); }
     void Bind(int index, std::string_view text) {
-        Check(sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+        Check(sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
+                                  SQLITE_UTF8));
     }
     void Bind(int index, const std::string& text) { Bind(index, std::string_view(text)); }
     void Bind(int index, Bytes blob) {
-        Check(sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(), SQLITE_STATIC));
+        Check(sqlite3_bind_blob64(statement, index, blob.bytes.data(), blob.bytes.size(),
+                                  SQLITE_STATIC));
     }
     void Check(int result) {
         if (result != SQLITE_OK) throw StoreError(std::string("bind: ") + sqlite3_errmsg(db));
@@ -144,22 +149,27 @@ struct SqliteChallengeStore::Connection {
               commit(db, "COMMIT"),
               rollback(db, "ROLLBACK"),
               addToGroup(db,
-                         "INSERT INTO challenge_groups (track_id, power_group, challenge_count) VALUES (?1, ?2, 1) "
-                         "ON CONFLICT (track_id, power_group) DO UPDATE SET challenge_count = challenge_count + 1 "
+                         "INSERT INTO challenge_groups (track_id, power_group, challenge_count) "
+                         "VALUES (?1, ?2, 1) "
+                         "ON CONFLICT (track_id, power_group) DO UPDATE SET challenge_count = "
+                         "challenge_count + 1 "
                          "RETURNING challenge_count"),
               insertChallenge(db,
                               "INSERT INTO challenges (id, track_id, power_group, slot, username) "
                               "VALUES (?1, ?2, ?3, ?4, ?5)"),
               insertPlain(db, "INSERT INTO plain_bodies (id, bytes) VALUES (?1, ?2)"),
               insertGzip(db, "INSERT INTO gzip_bodies (id, bytes) VALUES (?1, ?2)"),
-              count(db, "SELECT challenge_count FROM challenge_groups WHERE track_id = ?1 AND power_group = ?2"),
+              count(db,
+                    "SELECT challenge_count FROM challenge_groups WHERE track_id = ?1 AND "
+                    "power_group = ?2"),
               loadPlain(db,
                         "SELECT b.bytes FROM challenges c JOIN plain_bodies b ON b.id = c.id "
                         "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3"),
               loadGzip(db,
                        "SELECT b.bytes FROM challenges c JOIN gzip_bodies b ON b.id = c.id "
                        "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3") {}
-        Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertPlain, insertGzip;
+        Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertPlain,
+            insertGzip;
         Statement count, loadPlain, loadGzip;
     };
 
@@ -175,7 +185,7 @@ struct SqliteChallengeStore::Connection {
 
 // A connection borrowed from the pool for one operation.
 class SqliteChallengeStore::Lease {
-public:
+  public:
     explicit Lease(SqliteChallengeStore& store) : store(store) {
         {
             std::lock_guard lock(store.poolMutex);
@@ -189,14 +199,15 @@ public:
     // A statement left mid-way by an exception would hold its read
     // transaction open in the pool: reset them all.
     ~Lease() {
-        for (sqlite3_stmt* s = sqlite3_next_stmt(connection->db, nullptr); s; s = sqlite3_next_stmt(connection->db, s))
+        for (sqlite3_stmt* s = sqlite3_next_stmt(connection->db, nullptr); s;
+             s = sqlite3_next_stmt(connection->db, s))
             sqlite3_reset(s);
         std::lock_guard lock(store.poolMutex);
         store.idleConnections.push_back(std::move(connection));
     }
     Connection::Statements* operator->() { return &connection->Get(); }
 
-private:
+  private:
     SqliteChallengeStore& store;
     std::unique_ptr<Connection> connection;
 };
@@ -209,28 +220,33 @@ SqliteChallengeStore::SqliteChallengeStore(std::string path_) : path(std::move(p
 
 SqliteChallengeStore::~SqliteChallengeStore() = default;
 
-std::int64_t SqliteChallengeStore::NextChallengeId() {
-    Lease lease(*this);
-    Statement& next = lease->nextId.Run();
-    if (!next.Step()) throw StoreError("challenge_ids is empty");
-    std::int64_t id = next.Integer(0);
-    next.Done();
-    return id;
-}
-
-void SqliteChallengeStore::Save(const StoredChallenge& challenge) {
+std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
+    std::span<const PreparedChallenge> challenges) {
+    std::vector<std::int64_t> ids;
     Lease lease(*this);
     lease->begin.Run().Done();
     try {
-        Statement& group = lease->addToGroup.Run(challenge.trackId, challenge.vehiclePowerGroup);
-        if (!group.Step()) throw StoreError("challenge_groups returned no count");
-        std::int64_t slot = group.Integer(0) - 1;
-        group.Done();
-        lease->insertChallenge.Run(challenge.id, challenge.trackId, challenge.vehiclePowerGroup, slot,
-                                   challenge.username)
-            .Done();
-        lease->insertPlain.Run(challenge.id, Bytes{challenge.body}).Done();
-        lease->insertGzip.Run(challenge.id, Bytes{challenge.gzipBody}).Done();
+        for (const PreparedChallenge& challenge : challenges) {
+            Statement& next = lease->nextId.Run();
+            if (!next.Step()) throw StoreError("challenge_ids is empty");
+            std::int64_t id = next.Integer(0);
+            next.Done();
+            Statement& group =
+                lease->addToGroup.Run(challenge.trackId, challenge.vehiclePowerGroup);
+            if (!group.Step()) throw StoreError("challenge_groups returned no count");
+            std::int64_t slot = group.Integer(0) - 1;
+            group.Done();
+            lease->insertChallenge
+                .Run(id, challenge.trackId, challenge.vehiclePowerGroup, slot, challenge.username)
+                .Done();
+            std::string idText = std::to_string(id);
+            std::string body = idText + challenge.bodyAfterId;
+            lease->insertPlain.Run(id, Bytes{body}).Done();
+            std::string gzipBody =
+                GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId);
+            lease->insertGzip.Run(id, Bytes{gzipBody}).Done();
+            ids.push_back(id);
+        }
         lease->commit.Run().Done();
     } catch (...) {
         try {
@@ -240,12 +256,14 @@ void SqliteChallengeStore::Save(const StoredChallenge& challenge) {
         }
         throw;
     }
+    return ids;
 }
 
-std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view trackId, int vehiclePowerGroup,
+std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view trackId,
+                                                            int vehiclePowerGroup,
                                                             BodyEncoding encoding) {
-    thread_local std::mt19937_64 random(std::random_device{}() ^
-                                        std::chrono::steady_clock::now().time_since_epoch().count());
+    thread_local std::mt19937_64 random(
+        std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Lease lease(*this);
     Statement& count = lease->count.Run(trackId, vehiclePowerGroup);
     std::int64_t challenges = count.Step() ? count.Integer(0) : 0;

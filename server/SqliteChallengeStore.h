@@ -17,18 +17,17 @@ namespace server {
 // challenges 0, 1, 2... in `slot`, so a uniform slot below the group's count
 // names one row directly.
 class SqliteChallengeStore : public ChallengeStore {
-public:
+  public:
     // Opens or creates the database. Throws StoreError if it cannot.
     explicit SqliteChallengeStore(std::string path);
     ~SqliteChallengeStore() override;
 
-    std::int64_t NextChallengeId() override;
-    void Save(const StoredChallenge& challenge) override;
+    std::vector<std::int64_t> SaveAll(std::span<const PreparedChallenge> challenges) override;
     std::optional<std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
                                           BodyEncoding encoding) override;
     std::int64_t Count(std::string_view trackId, int vehiclePowerGroup) override;
 
-private:
+  private:
     struct Connection;
     class Lease;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "server/ChallengeService.h"
 #include "server/ChallengeUpload.h"
 #include "server/SqliteChallengeStore.h"
@@ -18,7 +20,7 @@ class ChallengeServiceTest : public ::testing::Test {
     Response Get(std::string target, std::string acceptEncoding = "") {
         Request request(http::verb::get, target, 11);
         if (!acceptEncoding.empty()) request.set(http::field::accept_encoding, acceptEncoding);
-        return service.Handle(request);
+        return Answer(std::move(request));
     }
     Response Post(std::string target, std::string body,
                   std::string contentType = "application/x-www-form-urlencoded") {
@@ -26,12 +28,20 @@ class ChallengeServiceTest : public ::testing::Test {
         request.set(http::field::content_type, contentType);
         request.body() = std::move(body);
         request.prepare_payload();
-        return service.Handle(request);
+        return Answer(std::move(request));
+    }
+    // Waits for the answer, which an upload gets from another thread.
+    Response Answer(Request request) {
+        std::promise<Response> answer;
+        service.Handle(std::move(request),
+                       [&answer](Response response) { answer.set_value(std::move(response)); });
+        return answer.get_future().get();
     }
 
     test_support::TempFolder folder;
     SqliteChallengeStore store{folder.File("c.db")};
-    ChallengeService service{store};
+    UploadPipeline uploads{store, 2};
+    ChallengeService service{store, uploads};
 };
 
 TEST_F(ChallengeServiceTest, SaysTheServerIsUp) {
@@ -115,7 +125,7 @@ TEST_F(ChallengeServiceTest, AnswersOtherPathsAndMethodsWithErrors) {
 TEST_F(ChallengeServiceTest, KeepsTheConnectionOnlyWhenTheClientDoes) {
     Request closing(http::verb::get, "/ServerStatus.php", 11);
     closing.keep_alive(false);
-    EXPECT_FALSE(service.Handle(closing).keep_alive());
+    EXPECT_FALSE(Answer(closing).keep_alive());
     EXPECT_TRUE(Get("/ServerStatus.php").keep_alive());
 }
 

@@ -19,6 +19,20 @@ TEST(GzipCompress, WritesAGzipMemberThatDecompressesToTheInput) {
 
 TEST(GzipCompress, CompressesEmptyInput) { EXPECT_EQ(server_test::Gunzip(GzipCompress("")), ""); }
 
+TEST(GzipWithPrefix, PutsAnUncompressedPrefixBeforeDataDeflatedEarlier) {
+    std::string race;
+    for (int i = 0; i < 5000; ++i) race += "~AAEAAAD/////AQAAAAAAAAAHAQAAAAIC" + std::to_string(i);
+    const struct {
+        std::string_view prefix, data;
+    } cases[] = {{"42", race}, {"9223372036854775807", "~x"}, {"7", ""}, {"", race}};
+    for (const auto& c : cases) {
+        std::string member = GzipWithPrefix(c.prefix, c.data, DeflateCompress(c.data));
+        EXPECT_EQ(server_test::Gunzip(member), std::string(c.prefix) + std::string(c.data))
+            << c.prefix;
+    }
+    EXPECT_LT(GzipWithPrefix("42", race, DeflateCompress(race)).size(), race.size() / 4);
+}
+
 TEST(AcceptsGzip, ReadsCodingsAndTheirQualities) {
     const struct {
         std::string_view header;

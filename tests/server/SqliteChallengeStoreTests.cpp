@@ -3,21 +3,25 @@
 #include <set>
 #include <thread>
 
+#include "server/Gzip.h"
 #include "server/SqliteChallengeStore.h"
+#include "tests/server/HttpClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace server {
 namespace {
 
-StoredChallenge MakeChallenge(ChallengeStore& store, std::string track, int group) {
-    StoredChallenge challenge;
-    challenge.id = store.NextChallengeId();
-    challenge.trackId = std::move(track);
-    challenge.vehiclePowerGroup = group;
-    challenge.username = "Racer";
-    challenge.body = std::to_string(challenge.id) + "~plain";
-    challenge.gzipBody = std::string("\x1f\x8b", 2) + std::to_string(challenge.id);
-    return challenge;
+PreparedChallenge MakeChallenge(std::string track, int group, std::string bodyAfterId = "~plain") {
+    std::string deflated = DeflateCompress(bodyAfterId);
+    return {.trackId = std::move(track),
+            .vehiclePowerGroup = group,
+            .username = "Racer",
+            .bodyAfterId = std::move(bodyAfterId),
+            .deflatedBodyAfterId = std::move(deflated)};
+}
+
+std::int64_t Save(ChallengeStore& store, const PreparedChallenge& challenge) {
+    return store.SaveAll(std::span(&challenge, 1)).at(0);
 }
 
 TEST(SqliteChallengeStore, FindsNothingInANewDatabase) {
@@ -30,11 +34,10 @@ TEST(SqliteChallengeStore, FindsNothingInANewDatabase) {
 TEST(SqliteChallengeStore, ServesASavedChallengeOnlyForItsTrackAndGroupInTheAskedEncoding) {
     test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
-    StoredChallenge challenge = MakeChallenge(store, "ICE1", 2);
-    store.Save(challenge);
+    std::string body = std::to_string(Save(store, MakeChallenge("ICE1", 2))) + "~plain";
 
-    EXPECT_EQ(store.LoadRandom("ICE1", 2, BodyEncoding::Identity), challenge.body);
-    EXPECT_EQ(store.LoadRandom("ICE1", 2, BodyEncoding::Gzip), challenge.gzipBody);
+    EXPECT_EQ(store.LoadRandom("ICE1", 2, BodyEncoding::Identity), body);
+    EXPECT_EQ(server_test::Gunzip(*store.LoadRandom("ICE1", 2, BodyEncoding::Gzip)), body);
     EXPECT_EQ(store.LoadRandom("ICE1", 3, BodyEncoding::Identity), std::nullopt);
     EXPECT_EQ(store.LoadRandom("ICE2", 2, BodyEncoding::Identity), std::nullopt);
     EXPECT_EQ(store.LoadRandom("ice1", 2, BodyEncoding::Identity), std::nullopt);
@@ -44,10 +47,9 @@ TEST(SqliteChallengeStore, ServesASavedChallengeOnlyForItsTrackAndGroupInTheAske
 TEST(SqliteChallengeStore, KeepsBodiesByteForByte) {
     test_support::TempFolder folder;
     SqliteChallengeStore store(folder.File("c.db"));
-    StoredChallenge challenge = MakeChallenge(store, "SAND1", 0);
-    challenge.gzipBody = std::string("\0\x01\xff\0", 4);
-    store.Save(challenge);
-    EXPECT_EQ(store.LoadRandom("SAND1", 0, BodyEncoding::Gzip), challenge.gzipBody);
+    std::string bytes("~\0\x01\xff\0", 5);
+    std::int64_t id = Save(store, MakeChallenge("SAND1", 0, bytes));
+    EXPECT_EQ(store.LoadRandom("SAND1", 0, BodyEncoding::Identity), std::to_string(id) + bytes);
 }
 
 TEST(SqliteChallengeStore, PicksEveryChallengeOfAGroupSoonerOrLater) {
@@ -55,10 +57,8 @@ TEST(SqliteChallengeStore, PicksEveryChallengeOfAGroupSoonerOrLater) {
     SqliteChallengeStore store(folder.File("c.db"));
     std::set<std::string> saved;
     for (int i = 0; i < 5; ++i) {
-        StoredChallenge challenge = MakeChallenge(store, "MARS1", 4);
-        store.Save(challenge);
-        saved.insert(challenge.body);
-        store.Save(MakeChallenge(store, "MARS1", 5));  // a neighbour group that must never show up
+        saved.insert(std::to_string(Save(store, MakeChallenge("MARS1", 4))) + "~plain");
+        Save(store, MakeChallenge("MARS1", 5));  // a neighbour group that must never show up
     }
     std::set<std::string> seen;
     // Missing one of five in 300 uniform picks has a chance of about 1e-28.
@@ -67,19 +67,24 @@ TEST(SqliteChallengeStore, PicksEveryChallengeOfAGroupSoonerOrLater) {
     EXPECT_EQ(seen, saved);
 }
 
-TEST(SqliteChallengeStore, KeepsChallengesAndNeverReusesIdsAcrossReopening) {
+TEST(SqliteChallengeStore, SavesAGroupUnderFreshIdsInOrderAndNeverReusesThemAcrossReopening) {
     test_support::TempFolder folder;
-    std::int64_t lastId = 0;
+    std::vector<std::int64_t> first;
     {
         SqliteChallengeStore store(folder.File("c.db"));
-        StoredChallenge challenge = MakeChallenge(store, "RING1", 8);
-        store.Save(challenge);
-        lastId = store.NextChallengeId();  // reserved, never saved
+        std::vector<PreparedChallenge> group = {MakeChallenge("RING1", 8, "~a"),
+                                                MakeChallenge("RING1", 8, "~b"),
+                                                MakeChallenge("RING2", 8, "~c")};
+        first = store.SaveAll(group);
+        ASSERT_EQ(first.size(), 3u);
+        EXPECT_LT(first[0], first[1]);
+        EXPECT_LT(first[1], first[2]);
+        EXPECT_EQ(store.LoadRandom("RING2", 8, BodyEncoding::Identity),
+                  std::to_string(first[2]) + "~c");
     }
     SqliteChallengeStore store(folder.File("c.db"));
-    EXPECT_EQ(store.Count("RING1", 8), 1);
-    EXPECT_TRUE(store.LoadRandom("RING1", 8, BodyEncoding::Identity).has_value());
-    EXPECT_GT(store.NextChallengeId(), lastId);
+    EXPECT_EQ(store.Count("RING1", 8), 2);
+    EXPECT_GT(Save(store, MakeChallenge("RING1", 8)), first[2]);
 }
 
 TEST(SqliteChallengeStore, CountsEverySaveFromManyThreadsAtOnce) {
@@ -92,12 +97,11 @@ TEST(SqliteChallengeStore, CountsEverySaveFromManyThreadsAtOnce) {
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&] {
             for (int i = 0; i < savesEach; ++i) {
-                StoredChallenge challenge = MakeChallenge(store, "POISON1", 6);
-                store.Save(challenge);
+                std::int64_t id = Save(store, MakeChallenge("POISON1", 6));
                 // Readers run alongside the writers.
                 EXPECT_TRUE(store.LoadRandom("POISON1", 6, BodyEncoding::Gzip).has_value());
                 std::lock_guard lock(idsMutex);
-                ids.insert(challenge.id);
+                ids.insert(id);
             }
         });
     }
