@@ -8,19 +8,23 @@
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/net/HttpClient.h"
+#include "menus/LocalAdvertising.h"
 
 namespace app {
 
 namespace {
+// The advertising game id this build serves; adverts for any other fail.
+constexpr const char* kAdsGameId = "gravcart-test";
+
 // settings.ini's keys, with the values a new file gets: the challenge
 // server of a developer's machine and the adverts' test game.
 constexpr engine::SettingDefault kSettingDefaults[] = {
     {Controller::Networking::kServerUrlSetting, "http://127.0.0.1:8088"},
-    {"ads_game_id", "gravcart-test"},
+    {"ads_game_id", kAdsGameId},
 };
 }  // namespace
 
-GameHost::GameHost(const GameHostSettings& settings) {
+GameHost::GameHost(const GameHostSettings& settings) : localAdverts_(settings.localAdverts) {
     engine::DataFolder::Override(settings.dataFolder.empty()
                                      ? engine::DataFolder::PlatformFolder(kGameName)
                                      : settings.dataFolder);
@@ -43,6 +47,14 @@ GameHost::~GameHost() {
     engine::Log::CloseFile();
 }
 
-void GameHost::Start() { engine_->LoadSceneNow("Loading"); }
+void GameHost::Start() {
+    engine_->LoadSceneNow("Loading");
+    engine::GameObject& adverts = engine_->RequirePath(Controller::AdvertisingService::kObjectName);
+    if (localAdverts_) {
+        adverts.AddComponent<Controller::LocalAdvertising>(kAdsGameId);
+    } else {
+        adverts.AddComponent<Controller::ScriptedAdvertising>(kAdsGameId);
+    }
+}
 
 }  // namespace app

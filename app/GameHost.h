@@ -17,6 +17,9 @@ struct GameHostSettings {
     std::filesystem::path dataFolder;
     // Echo log lines to stderr as well as to the log file.
     bool echoLogToStderr = true;
+    // Adverts play as the local card (the window); otherwise the driver
+    // answers for the advertising service.
+    bool localAdverts = false;
 };
 
 // The game assembled on an engine: data folder, log file, settings with
@@ -37,6 +40,7 @@ class GameHost {
   private:
     Controller::Catalogue catalogue_;
     std::unique_ptr<engine::Engine> engine_;
+    bool localAdverts_ = false;
 };
 
 }  // namespace app

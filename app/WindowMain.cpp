@@ -87,6 +87,7 @@ void AddWindowCommands(app::Driver& driver, engine::WindowHost& window) {
 
 int main(int argc, char** argv) {
     app::GameHostSettings hostSettings;
+    hostSettings.localAdverts = true;
     engine::WindowSettings windowSettings{.title = std::string(app::kGameName),
                                           .clips = content::audio::SynthesizeClip};
     std::string script, screenshot;

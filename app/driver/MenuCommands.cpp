@@ -1,6 +1,7 @@
 #include "app/driver/Driver.h"
 #include "core/SceneObjectNames.h"
 #include "engine/GameObject.h"
+#include "menus/AdvertisingService.h"
 #include "menus/ChatFilter.h"
 #include "menus/MenuController.h"
 
@@ -18,6 +19,35 @@ Controller::MenuController& RequireMenu(Driver& d) {
 nlohmann::json ButtonState(const engine::Button& button) {
     const bool shown = button.gameObject().activeInHierarchy();
     return {{"shown", shown}, {"usable", shown && button.interactable}};
+}
+
+Controller::ScriptedAdvertising& RequireScriptedAdverts(Driver& d) {
+    auto* service = dynamic_cast<Controller::ScriptedAdvertising*>(
+        Controller::AdvertisingService::Find(d.engine()));
+    if (!service) throw CommandError("no advertising service that the driver answers for");
+    return *service;
+}
+
+// Delivers one answer of the advertising service, as the platform would.
+void DeliverAdvertEvent(Controller::AdvertisingService& service, const CommandArgs& a) {
+    const std::string usage = "ads ready|finished|skipped|failed|error [PLACEMENT]";
+    if (a.words.size() > 2) throw CommandError("usage: " + usage);
+    const std::string& event = a.words[0];
+    const std::string placement = a.words.size() > 1 ? a.words[1] : "rewardedVideo";
+    using Controller::ShowResult;
+    if (event == "ready") {
+        service.onReady.Invoke(placement);
+    } else if (event == "finished") {
+        service.onFinished.Invoke(placement, ShowResult::Finished);
+    } else if (event == "skipped") {
+        service.onFinished.Invoke(placement, ShowResult::Skipped);
+    } else if (event == "failed") {
+        service.onFinished.Invoke(placement, ShowResult::Failed);
+    } else if (event == "error") {
+        service.onError.Invoke("the driver reported an error for " + placement);
+    } else {
+        throw CommandError("usage: " + usage);
+    }
 }
 
 const char* StepName(Controller::MenuController::ResetStep step) {
@@ -44,12 +74,21 @@ void AddMenuCommands(Driver& d) {
         ChatFilter::FilterResult result = filter->FilterString(a.rest);
         return nlohmann::json{{"output", result.output}, {"dirty", result.dirty}};
     });
+    d.Add("ads", [&d](const CommandArgs& a) {
+        Controller::ScriptedAdvertising& service = RequireScriptedAdverts(d);
+        if (!a.words.empty()) DeliverAdvertEvent(service, a);
+        return nlohmann::json{{"initialized", service.isInitialized()},
+                              {"testMode", service.isTestMode()},
+                              {"shown", service.shownPlacements}};
+    });
     d.Add("menu", [&d](const CommandArgs&) {
         const Controller::MenuController& menu = RequireMenu(d);
         return nlohmann::json{
             {"start", ButtonState(*menu.StartGameButton)},
             {"play", ButtonState(*menu.PlayGameButton)},
             {"settings", ButtonState(*menu.SettingsButton)},
+            {"freeRibbon", ButtonState(RequireComponent<engine::Button>(
+                               menu.MenuCanvas->RequireChild("FreeRibbonButton")))},
             {"settingsOpen", menu.SettingsUI->activeSelf()},
             {"nameInput", menu.NameInputText->text},
             {"unchangedUsername", menu.unchangedUsername},

@@ -29,6 +29,10 @@ void BuildRaceLobbyScene(engine::Scene& scene);
 // The game manager's "MessageBox", the box a monologue is read in.
 void RegisterMessageBoxTemplate(engine::Engine& engine);
 
+// The advertising service's canvas "Advertising" with the local advert's
+// card; the host adds the backend.
+void BuildAdvertising(engine::Scene& scene);
+
 // The object "SFXController" with one audio source per sound, in groups.
 void BuildSoundSources(engine::Scene& scene);
 

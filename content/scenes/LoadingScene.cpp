@@ -34,6 +34,7 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     scene.CreateRoot(Controller::Networking::kTypeName).AddComponent<Controller::Networking>();
 
     BuildSoundSources(scene);
+    BuildAdvertising(scene);
 
     engine::GameObject& loaderObject = scene.CreateRoot("SceneLoader");
     auto& loader =

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "menus/FreeRibbonButton.h"
 #include "menus/MenuController.h"
 
 namespace content {
@@ -117,6 +118,13 @@ void BuildCanvas(engine::Scene& scene) {
                {0, 0, 0, 0});
     MakeButton(buttons, "SettingsButton", "SETTINGS",
                {.anchorX = 0.8f, .width = 380, .height = 120}, {0.25f, 0.25f, 0.3f, 1});
+    // Answers once the advertising service has an advert ready.
+    engine::Button& ribbon =
+        MakeButton(canvas, "FreeRibbonButton", "FREE RIBBON",
+                   {.anchorX = 0, .anchorY = 0, .x = 230, .y = 90, .width = 380, .height = 100},
+                   {0.85f, 0.6f, 0.15f, 1});
+    ribbon.interactable = false;
+    ribbon.gameObject().AddComponent<Controller::FreeRibbonButton>();
     BuildSettings(canvas);
     BuildQuestionBox(canvas, "ConfirmNameBox", "FinalConfirmNameButton", "CancelNameButton");
     BuildQuestionBox(canvas, "ConfirmResetBox", "ConfirmButton", "CancelButton");
