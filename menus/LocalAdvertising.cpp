@@ -12,7 +12,6 @@ void LocalAdvertising::Awake() {
     card_ = &gameObject().RequireChild("Card");
     countdown_ = &RequireComponent<engine::Text>(card_->RequireChild("Countdown"));
     skip_ = &RequireComponent<engine::Button>(card_->RequireChild("SkipButton"));
-    card_->SetActive(false);
     skip_->onClick.AddListener([this] {
         showing_.Stop();
         EndCard(showingPlacement_, ShowResult::Skipped);
