@@ -74,6 +74,12 @@ TrackMeshShape::TrackMeshShape(std::vector<btScalar> vertices, std::vector<int> 
     btGenerateInternalEdgeInfo(this, &edgeInfo_);
 }
 
+bool TrackMeshShape::IsOf(std::span<const btScalar> v, std::span<const int> i,
+                          const btVector3& scale) const {
+    return std::ranges::equal(vertices, v) && std::ranges::equal(indices, i) &&
+           getLocalScaling() == scale.absolute();
+}
+
 std::shared_ptr<TrackMeshShape> MakeTrackMesh(std::span<const btVector3> vertices,
                                               std::span<const int> indices,
                                               const btVector3& scale) {
@@ -82,8 +88,22 @@ std::shared_ptr<TrackMeshShape> MakeTrackMesh(std::span<const btVector3> vertice
     for (const btVector3& v : vertices) {
         flat.insert(flat.end(), {v.x(), v.y(), v.z()});
     }
-    return std::shared_ptr<TrackMeshShape>(new TrackMeshShape(
+    // Every race builds its track anew from the same data; its tree and edge
+    // map take longer than the rest of the set-up, and they never change once
+    // built, so the last few meshes are kept and shared.
+    constexpr size_t kKeptMeshes = 16;
+    static std::vector<std::shared_ptr<TrackMeshShape>> kept;
+    auto found =
+        std::ranges::find_if(kept, [&](const auto& m) { return m->IsOf(flat, indices, scale); });
+    if (found != kept.end()) {
+        std::rotate(kept.begin(), found, found + 1);
+        return kept.front();
+    }
+    auto mesh = std::shared_ptr<TrackMeshShape>(new TrackMeshShape(
         std::move(flat), std::vector<int>(indices.begin(), indices.end()), scale));
+    if (kept.size() == kKeptMeshes) kept.pop_back();
+    kept.insert(kept.begin(), mesh);
+    return mesh;
 }
 
 }  // namespace engine::physics

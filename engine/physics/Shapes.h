@@ -46,6 +46,9 @@ class TrackMeshShape : private TriangleMeshStorage, public btBvhTriangleMeshShap
     BT_DECLARE_ALIGNED_ALLOCATOR();
     TrackMeshShape(std::vector<btScalar> vertices, std::vector<int> indices,
                    const btVector3& scale);
+    // Whether it was built from these vertices (x, y, z each), triangles and scale.
+    bool IsOf(std::span<const btScalar> vertices, std::span<const int> indices,
+              const btVector3& scale) const;
 
   private:
     btTriangleInfoMap edgeInfo_;
