@@ -85,6 +85,38 @@ std::string CheckText(Field field, std::string text) {
     return text;
 }
 
+// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates)
+// free of control characters, C0, DEL and C1.
+bool IsPrintableUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        int length = byte < 0x80             ? 1
+                     : (byte & 0xe0) == 0xc0 ? 2
+                     : (byte & 0xf0) == 0xe0 ? 3
+                     : (byte & 0xf8) == 0xf0 ? 4
+                                             : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        std::uint32_t code = length == 1 ? byte : byte & (0x7f >> length);
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = code << 6 | (next & 0x3f);
+        }
+        constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string CheckName(std::string text) {
+    text = CheckText(Username, std::move(text));
+    if (!IsPrintableUtf8(text)) Reject(Username, "must be UTF-8 without control characters");
+    return text;
+}
+
 std::string CheckTime(std::string text) {
     if (text.empty()) return text;
     if (text.size() > 32 || !engine::ParseNumber<float>(text))
@@ -177,7 +209,7 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
     const std::string& destroyed = *values[GetsDestroyed];
     if (destroyed != "True" && destroyed != "False") Reject(GetsDestroyed, "must be True or False");
     upload.getsDestroyed = destroyed == "True";
-    upload.username = CheckText(Username, take(Username));
+    upload.username = CheckName(take(Username));
     upload.sampleCount = CheckReplayArrays(upload);
     return upload;
 }

@@ -9,10 +9,11 @@
 
 namespace server {
 
-// Largest upload body accepted, and the most samples a replay may hold
-// (20 minutes at 50 steps per second; races end at 180 s).
+// Largest upload body accepted, and the most samples a replay may hold: a
+// race ends at 180 s, 9000 steps of 0.02 s, plus 12 s for the start and the
+// finish.
 inline constexpr std::size_t maxUploadBytes = 16 * 1024 * 1024;
-inline constexpr int maxReplaySamples = 60000;
+inline constexpr int maxReplaySamples = 9600;
 
 // One validated "/SaveChallenge.php" form. Texts are kept exactly as sent so
 // that a download hands every client the bytes the uploader wrote.
@@ -30,8 +31,9 @@ struct ChallengeUpload {
 
 // Decodes and checks a URL-encoded upload form: all 21 fields present once,
 // levels and group 0 to 8, the eight replay arrays of their kinds with one n
-// (at most maxReplaySamples, finite floats, conditions 0 to 2), and no "~" in
-// any text, since "~" separates the fields of a download. Fields the game does
+// (at most maxReplaySamples, finite floats, conditions 0 to 2), no "~" in
+// any text, since "~" separates the fields of a download, and a user name of
+// UTF-8 without control characters, since other players see it. Fields the game does
 // not send are ignored. Throws BadRequest with the first reason found.
 ChallengeUpload ParseChallengeUpload(std::string_view formBody);
 

@@ -79,6 +79,13 @@ TEST(ParseChallengeUpload, AcceptsAnEmptyTimeAndADestroyedCart) {
     EXPECT_TRUE(upload.getsDestroyed);
 }
 
+TEST(ParseChallengeUpload, AcceptsAFullRaceAndNamesInAnyScript) {
+    for (std::string name : {"Frosty Racer", "Jürgen", "雪の走者", "Racer 🏎", ""}) {
+        FormFields fields = MakeChallengeFields({.samples = 9300, .username = name});
+        EXPECT_EQ(ParseChallengeUpload(EncodeForm(fields)).username, name);
+    }
+}
+
 struct RejectionCase {
     const char* what;
     std::function<void(FormFields&)> change;
@@ -157,6 +164,22 @@ TEST(ParseChallengeUpload, RejectsBadFieldsWithTheFirstReason) {
         {"more samples than a race can hold",
          set("replayRootPositions", FloatArrayText(maxReplaySamples + 1, 3)),
          "replayRootPositions holds too many samples"},
+        {"a drive of twenty minutes", set("replayRootPositions", FloatArrayText(59950, 3)),
+         "replayRootPositions holds too many samples"},
+        {"a name with a line break", set("replayUsername", "Frosty\nRacer"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"a name with an escape", set("replayUsername", "\x1b[31mRed"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"a name with a C1 control", set("replayUsername", "Frosty\xc2\x85"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"a name in Latin-1", set("replayUsername", "Fr\xf6sty"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"a name cut inside a character", set("replayUsername", "Racer\xe2\x82"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"an overlong slash", set("replayUsername", "\xc0\xaf"),
+         "replayUsername must be UTF-8 without control characters"},
+        {"a surrogate", set("replayUsername", "\xed\xa0\x80"),
+         "replayUsername must be UTF-8 without control characters"},
         {"a field given twice", [](FormFields& f) { f.push_back({"trackId", "ICE2"}); },
          "trackId given twice"},
     };
