@@ -121,7 +121,11 @@ void Body::Rebuild() {
             rigid_->setIgnoreCollisionCheck(triggers_.get(), true);
             triggers_->setIgnoreCollisionCheck(rigid_.get(), true);
         }
-        triggers_->setCollisionShape(trigger.get());
+        // A lone trigger at the centre of mass (a tire's ground sphere) is
+        // tested as it is, without a compound around it.
+        const bool isLone = trigger->getNumChildShapes() == 1 &&
+                            trigger->getChildTransform(0) == btTransform::getIdentity();
+        triggers_->setCollisionShape(isLone ? trigger->getChildShape(0) : trigger.get());
         triggers_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         triggers_->setActivationState(DISABLE_DEACTIVATION);
