@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "server/ChallengeUpload.h"
+#include "server/Gzip.h"
+#include "server/SqliteChallengeStore.h"
 #include "tests/app/DriverProcess.h"
 #include "tests/server/ChallengeForms.h"
 #include "tests/server/HttpClient.h"
@@ -55,12 +58,20 @@ TEST_F(NetworkingThroughTheDriver, ADownloadedDriversNameIsKeptAsCleanText) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        server_test::FormFields fields =
-            server_test::MakeChallengeFields({.samples = 30, .trackId = row.track});
-        server_test::FieldValue(fields, "replayUsername") = row.uploaded;
-        server_test::HttpResult upload = server_test::PostForm(
-            server.BaseUrl() + "/SaveChallenge.php", server_test::EncodeForm(fields));
-        ASSERT_EQ(upload.status, 200) << upload.body;
+        // The server now refuses such names, so they go straight into its
+        // database, as an older server stored them.
+        server::ChallengeUpload upload = server::ParseChallengeUpload(server_test::EncodeForm(
+            server_test::MakeChallengeFields({.samples = 30, .trackId = row.track})));
+        upload.username = row.uploaded;
+        server::PreparedChallenge challenge{
+            .trackId = upload.trackId,
+            .vehiclePowerGroup = upload.vehiclePowerGroup,
+            .username = upload.username,
+            .bodyAfterId = server::FormatLoadResponseAfterId(upload),
+            .deflatedBodyAfterId = {}};
+        challenge.deflatedBodyAfterId = server::DeflateCompress(challenge.bodyAfterId);
+        server::SqliteChallengeStore(server.DatabasePath().string())
+            .SaveAll(std::span(&challenge, 1));
         server_test::HttpResult stored = server_test::Get(
             server.BaseUrl() + "/LoadChallenge.php?TrackID=" + row.track + "&VehiclePowerGroup=3");
         ASSERT_NE(stored.body.find(row.uploaded), std::string::npos) << "the server changed it";
