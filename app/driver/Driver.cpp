@@ -44,6 +44,7 @@ void AddAllCommands(Driver& driver) {
     AddGarageCommands(driver);
     AddMenuCommands(driver);
     AddStoryCommands(driver);
+    AddLobbyCommands(driver);
 }
 
 void Driver::Add(std::string name, Handler handler) {

@@ -2,7 +2,7 @@
 // characters speak in, the hub's canvas with the objects the monologues hide
 // and show, its name boxes and final message, and the message box template.
 #include "content/scenes/GameScenes.h"
-#include "content/scenes/QuickRace.h"
+#include "content/scenes/SceneButton.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -108,7 +108,7 @@ void BuildCanvas(engine::Scene& scene) {
     MakeButton(MakeGroup(buttons, "Background", {.width = 1400, .height = 200}), "RaceButton",
                "RACE", {.width = 420, .height = 120})
         .gameObject()
-        .AddComponent<QuickRace>();
+        .AddComponent<SceneButton>("RaceLobby");
     MakeButton(canvas, "ReturnToMainMenuButton", "MENU",
                {.anchorX = 0, .anchorY = 1, .x = 170, .y = -80, .width = 260, .height = 90},
                {0.25f, 0.25f, 0.3f, 1})

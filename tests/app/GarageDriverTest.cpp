@@ -196,39 +196,6 @@ TEST(GarageFundsNotice, TheTipSuggestsAFreshStartOnlyBelowTheCoinsANewCareerBegi
     }
 }
 
-// The server holds challengers of group 2 only, on every ICE track: a race
-// from the hub meets one once the garage has lifted the cart into group 2.
-TEST(GarageUpgrades, ARaceAfterUpgradingAsksTheServerForTheNewPowerGroup) {
-    server_test::ServerProcess server;
-    for (const char* track : {"ICE1", "ICE2", "ICE3"}) {
-        const auto fields = server_test::MakeChallengeFields(
-            {.samples = 30, .trackId = track, .vehiclePowerGroup = 2});
-        ASSERT_EQ(server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
-                                        server_test::EncodeForm(fields))
-                      .status,
-                  200);
-    }
-    DriverProcess driver({}, server.BaseUrl());
-    driver.Ok("advance 1");
-    auto raceFromTheHub = [&] {
-        driver.Ok("goto PlanetHub");
-        driver.Ok("click PlanetHubCanvas/LocationButtons/Background/RaceButton");
-        driver.Ok("wait-http 10");
-        driver.Ok("advance 0.1");
-        EXPECT_EQ(driver.Ok("scene")["scene"], "Racing");
-        return driver.Ok("networking")["challenge"];
-    };
-    EXPECT_TRUE(raceFromTheHub().is_null()) << "a new cart is in group 1";
-
-    driver.Ok("goto Garage");
-    for (const SecondLevel& level : {kSecondLevels[0], kSecondLevels[1]}) {
-        driver.Ok("click " + kLevelers + level.leveler + "/Background/UpgradeButton");
-        driver.Ok("click " + kBoxes + "BuyUpgradeBox/ConfirmBuyButton");
-    }
-    EXPECT_EQ(driver.Ok("garage")["vehiclePowerGroup"], 2);  // 3400 + 2 × 250
-    EXPECT_FALSE(raceFromTheHub().is_null());
-}
-
 TEST(GarageLevelers, ALevelerOffersTheFirstLevelStillForSaleAndNothingPastTheTop) {
     const auto owning = [](const std::string& items, int bodyLevel) {
         return std::vector<EditedProfile::Edit>{

@@ -1,0 +1,66 @@
+#include "app/driver/Driver.h"
+#include "core/GameManager.h"
+#include "core/SceneLoader.h"
+#include "lobby/RaceLobbyController.h"
+
+namespace app {
+
+namespace {
+Controller::RaceLobbyController& RequireLobby(Driver& d) {
+    engine::GameObject* object = d.engine().FindPath("RaceLobbyEventSystem");
+    auto* lobby = object ? object->GetComponent<Controller::RaceLobbyController>() : nullptr;
+    if (!lobby) throw CommandError("the race lobby has not loaded");
+    return *lobby;
+}
+
+nlohmann::json TextOrNull(const std::string& text) {
+    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+}
+}  // namespace
+
+void AddLobbyCommands(Driver& d) {
+    d.Add("lobby", [&d](const CommandArgs&) {
+        Controller::RaceLobbyController& lobby = RequireLobby(d);
+        return nlohmann::json{{"trackId", lobby.trackId},
+                              {"trackNumber", lobby.trackNumber},
+                              {"wagerAmount", lobby.wagerAmount},
+                              {"unmodifiedWagerAmount", lobby.unmodifiedWagerAmount},
+                              {"challengerUsername", lobby.CurrentChallengerUsername},
+                              {"failedLoadCounter", lobby.failedLoadCounter},
+                              {"challengesLoadedSuccessfully", lobby.challengesLoadedSuccessfully},
+                              {"isChallengingBoss", RequireGameManager(d).IsChallengingBoss},
+                              {"skipRunning", lobby.CurrentSkipSequence.IsRunning()},
+                              {"promptRunning", lobby.IsPromptingRace()},
+                              {"box", TextOrNull(lobby.OpenBox())},
+                              {"waiting", TextOrNull(lobby.WaitingText())},
+                              {"planet", lobby.CurrentPlanetId}};
+    });
+    d.Add("boss-race", [&d](const CommandArgs& a) {
+        a.ExpectCount(1, "boss-race PLANET");
+        Controller::GameManager& gm = RequireGameManager(d);
+        std::shared_ptr<Controller::Planet> planet;
+        for (const auto& p : gm.planets) {
+            if (p->planetId == a.words[0]) planet = p;
+        }
+        if (!planet) throw CommandError("no planet \"" + a.words[0] + "\"");
+        gm.player->currentPlanetId = planet->planetId;
+        gm.SetIsChallengingBoss(true);
+        for (const auto& character : gm.characters) {
+            if (character->CharacterName == planet->bossId && planet->GetBossChallenge())
+                character->Challenge = planet->GetBossChallenge();
+        }
+        auto& loader = Controller::SceneLoader::Instance(d.engine());
+        loader.SetSceneActive("RaceLobby");
+        return nlohmann::json{{"scene", loader.GetActiveSceneName()}};
+    });
+    d.Add("online", [&d](const CommandArgs& a) {
+        a.ExpectCount(1, "online on|off");
+        if (a.words[0] != "on" && a.words[0] != "off") throw CommandError("usage: online on|off");
+        d.engine().SetNetworkReachability(a.words[0] == "on"
+                                              ? engine::NetworkReachability::ViaLocalAreaNetwork
+                                              : engine::NetworkReachability::NotReachable);
+        return nlohmann::json{{"online", RequireGameManager(d).isConnectedToInternet()}};
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "tests/app/DriverProcess.h"
+#include "tests/server/ChallengeForms.h"
+#include "tests/server/HttpClient.h"
+#include "tests/server/ServerProcess.h"
+
+namespace {
+
+const std::string kWager = "RaceLobbyCanvas/ChallengeUI/Background/WagerInfo/";
+const std::string kOpponent =
+    "find RaceLobbyCanvas/ChallengeUI/Background/PlayerInfos/OpponentInfo/";
+const std::string kButtons = "click RaceLobbyCanvas/ChallengeUI/Buttons/";
+const std::string kBoxes = "RaceLobbyCanvas/NotificationBoxes/";
+
+// Uploads one challenge per ICE track through the server's own endpoint.
+void SeedIceTracks(server_test::ServerProcess& server, int group, const std::string& username) {
+    for (const char* track : {"ICE1", "ICE2", "ICE3"}) {
+        auto fields = server_test::MakeChallengeFields(
+            {.samples = 30, .trackId = track, .vehiclePowerGroup = group, .username = username});
+        auto result = server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
+                                            server_test::EncodeForm(fields));
+        ASSERT_EQ(result.status, 200) << result.body;
+    }
+}
+
+// A fresh game whose lobby asks a real server; a new player stands on ICE in
+// group 1, and ICE's challengers are of group 1 too, so the lobby asks for
+// group 1 or 2.
+class RaceLobby : public ::testing::Test {
+  protected:
+    server_test::ServerProcess server;
+    std::unique_ptr<DriverProcess> driver;
+
+    void StartGame(const std::string& url = {}) {
+        driver = std::make_unique<DriverProcess>(std::filesystem::path{},
+                                                 url.empty() ? server.BaseUrl() : url);
+        driver->Ok("advance 1");
+    }
+    nlohmann::json Lobby() { return driver->Ok("lobby"); }
+    double Coins() { return driver->Ok("profile")["profile"]["coins"].get<double>(); }
+    // Runs requests and game time until `done` holds; fails after 10 s of game time.
+    void RunUntil(const std::function<bool()>& done) {
+        for (int round = 0; round < 40; ++round) {
+            if (done()) return;
+            driver->Ok("wait-http 10");
+            driver->Ok("advance 0.25");
+        }
+        FAIL() << "the lobby never got there: " << Lobby().dump();
+    }
+    void EnterFromTheHubAndFindAChallenger() {
+        driver->Ok("goto PlanetHub");
+        driver->Ok("click PlanetHubCanvas/LocationButtons/Background/RaceButton");
+        ASSERT_EQ(driver->Ok("scene")["scene"], "RaceLobby");
+        RunUntil([&] { return Lobby()["skipRunning"] == true; });
+    }
+};
+
+TEST_F(RaceLobby, FindsAChallengerOfAnAllowedGroupOnATrackOfThePlanetAndOffersTheTableWager) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    SeedIceTracks(server, 6, "Far Away Racer");
+    StartGame();
+    EnterFromTheHubAndFindAChallenger();
+    auto lobby = Lobby();
+    EXPECT_TRUE(std::regex_match(lobby["trackId"].get<std::string>(), std::regex("ICE[123]")));
+    EXPECT_EQ(lobby["trackId"], "ICE" + std::to_string(lobby["trackNumber"].get<int>()));
+    EXPECT_EQ(lobby["challengerUsername"], "Frosty Racer");
+    EXPECT_EQ(driver->Ok(kOpponent + "OpponentNameText")["text"], "Frosty Racer");
+    EXPECT_TRUE(std::regex_match(
+        driver->Ok(kOpponent + "OpponentVehiclePowerText")["text"].get<std::string>(),
+        std::regex("TOTAL VP:  [0-9]+")));
+    const double wager = lobby["wagerAmount"];
+    EXPECT_GT(wager, 0);
+    EXPECT_EQ(std::fmod(std::nearbyint(wager), 100.0), 0) << wager;
+    EXPECT_EQ(lobby["unmodifiedWagerAmount"], wager);
+    EXPECT_EQ(driver->Ok("find " + kWager + "PlayerGoldText")["text"], "/ 100.0k");
+    EXPECT_TRUE(lobby["waiting"].is_null());
+    EXPECT_TRUE(driver->Ok("find race_lobby_challenger_cart_root")["active"]);
+}
+
+TEST_F(RaceLobby, RaisingAndLoweringMoveTheWagerByATenthAndRaceTakesItOnceAndStartsTheRace) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    StartGame();
+    EnterFromTheHubAndFindAChallenger();
+    const double offered = Lobby()["wagerAmount"];
+    driver->Ok("click " + kWager + "IncreaseWagerButton");
+    EXPECT_NEAR(Lobby()["wagerAmount"].get<double>(), offered * 1.1, 1e-6);
+    driver->Ok("click " + kWager + "DecreaseWagerButton");
+    driver->Ok("click " + kWager + "DecreaseWagerButton");
+    const double lowered = Lobby()["wagerAmount"];
+    EXPECT_NEAR(lowered, offered * 1.1 * 0.9 * 0.9, 1e-6);
+    // A lowered wager is always approved; further presses while the
+    // challenger answers take nothing more.
+    const double coins = Coins();
+    const std::string challengeId = driver->Ok("networking")["challenge"]["challengeId"];
+    driver->Ok(kButtons + "RaceButton");
+    EXPECT_EQ(Lobby()["waiting"], "WAITING. . .");
+    for (int press = 0; press < 9; ++press) driver->Ok(kButtons + "RaceButton");
+    driver->Ok("advance 3.1");
+    EXPECT_EQ(driver->Ok("scene")["scene"], "Racing");
+    EXPECT_NEAR(Coins(), coins - lowered, 1e-6);
+    EXPECT_EQ(driver->Ok("networking")["challenge"]["challengeId"], challengeId);
+}
+
+TEST_F(RaceLobby, ARaiseBeyondTheCoinsIsRefusedAndAHighRaiseIsSoonerOrLaterDeclined) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    bool declined = false;
+    for (int game = 0; game < 8 && !declined; ++game) {
+        StartGame();
+        EnterFromTheHubAndFindAChallenger();
+        // Raise until the coins stop it: the last raises change nothing.
+        for (int i = 0; i < 40; ++i) driver->Ok("click " + kWager + "IncreaseWagerButton");
+        const double raised = Lobby()["wagerAmount"];
+        EXPECT_LE(raised, 100000);
+        EXPECT_GT(raised * 1.1, 100000);
+        driver->Ok(kButtons + "RaceButton");
+        driver->Ok("advance 3.1");
+        declined = Lobby()["box"] == "declined";
+        if (!declined) {
+            EXPECT_EQ(driver->Ok("scene")["scene"], "Racing");
+            EXPECT_NEAR(Coins(), 100000 - raised, 1e-6);
+            continue;
+        }
+        EXPECT_EQ(driver->Ok("find " + kBoxes +
+                             "ChallengeDeclinedNotificationBox/Background/Text")["text"],
+                  "Frosty Racer\nWAGER REFUSED");
+        EXPECT_EQ(Coins(), 100000) << "a refused wager takes no coins";
+        driver->Ok("click " + kBoxes + "ChallengeDeclinedNotificationBox/Background/ReturnButton");
+        EXPECT_TRUE(Lobby()["box"].is_null());
+        RunUntil([&] { return Lobby()["skipRunning"] == true; });
+    }
+    EXPECT_TRUE(declined) << "a wager raised about tenfold is approved about one time in ten";
+}
+
+TEST_F(RaceLobby, AnOfferLeftStandingExpiresAndItsBoxLeadsToANewSearch) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    StartGame();
+    EnterFromTheHubAndFindAChallenger();
+    driver->Ok("advance 19.5");
+    EXPECT_TRUE(Lobby()["box"].is_null()) << "no offer expires before 20 s";
+    driver->Ok("advance 25");
+    EXPECT_EQ(Lobby()["box"], "skipped");
+    EXPECT_EQ(
+        driver->Ok("find " + kBoxes + "ChallengerSkippedNotificationBox/Background/Text")["text"],
+        "Frosty Racer\nCHALLENGE EXPIRED");
+    driver->Ok("click " + kBoxes + "ChallengerSkippedNotificationBox/Background/ReturnButton");
+    EXPECT_EQ(Lobby()["waiting"], "SEARCHING FOR OPPONENT");
+    RunUntil([&] { return Lobby()["skipRunning"] == true; });
+}
+
+TEST_F(RaceLobby, AServerWithoutChallengesIsAskedSixTimesThenThePlayerRacesAlone) {
+    StartGame();
+    driver->Ok("goto RaceLobby");
+    RunUntil([&] { return driver->Ok("scene")["scene"] == "Racing"; });
+    EXPECT_TRUE(driver->Ok("networking")["challenge"].is_null());
+    EXPECT_EQ(Lobby()["failedLoadCounter"], 0);
+    EXPECT_EQ(Coins(), 100000);
+    ASSERT_TRUE(server.WaitForLog("LoadChallenge"));
+    const std::string log = server.Log();
+    int loads = 0, checks = 0;
+    for (size_t at = log.find("/LoadChallenge.php"); at != std::string::npos;
+         at = log.find("/LoadChallenge.php", at + 1))
+        ++loads;
+    for (size_t at = log.find("/ServerStatus.php"); at != std::string::npos;
+         at = log.find("/ServerStatus.php", at + 1))
+        ++checks;
+    EXPECT_EQ(loads, 6);
+    EXPECT_EQ(checks, 2) << "on entering, and after the fifth empty load";
+}
+
+TEST_F(RaceLobby, ADownServerShowsItsBoxWhoseRetryChecksAgainAndWhoseReturnGoesToTheHub) {
+    StartGame("http://127.0.0.1:1");
+    driver->Ok("goto RaceLobby");
+    RunUntil([&] { return Lobby()["box"] == "serverDown"; });
+    EXPECT_TRUE(Lobby()["waiting"].is_null());
+    driver->Ok("click " + kBoxes + "ServerDownNotificationBox/Background/RetryButton");
+    EXPECT_EQ(Lobby()["waiting"], "CHECKING CONNECTION");
+    EXPECT_TRUE(Lobby()["box"].is_null());
+    RunUntil([&] { return Lobby()["box"] == "serverDown"; });
+    driver->Ok("click " + kBoxes + "ServerDownNotificationBox/Background/ReturnButton");
+    EXPECT_EQ(driver->Ok("scene")["scene"], "PlanetHub");
+    EXPECT_EQ(Coins(), 100000);
+}
+
+TEST_F(RaceLobby, OfflineTheLobbyTriesForThreeSecondsThenShowsTheNoInternetBox) {
+    StartGame();
+    driver->Ok("online off");
+    driver->Ok("goto RaceLobby");
+    EXPECT_EQ(Lobby()["waiting"], "CONNECTING");
+    driver->Ok("advance 3.1");
+    EXPECT_EQ(Lobby()["box"], "noInternet");
+    driver->Ok("click " + kBoxes +
+               "FailedConnectingToTheInternetNotificationBox/Background/RetryButton");
+    EXPECT_TRUE(Lobby()["box"].is_null()) << "retry only closes the box";
+    driver->Ok("goto RaceLobby");
+    driver->Ok("advance 3.1");
+    driver->Ok("click " + kBoxes +
+               "FailedConnectingToTheInternetNotificationBox/Background/ReturnButton");
+    EXPECT_EQ(driver->Ok("scene")["scene"], "PlanetHub");
+    EXPECT_EQ(server.Log().find("/ServerStatus.php"), std::string::npos) << "no request offline";
+}
+
+TEST(RaceLobbyNames, AnOwnEmptyDefaultOrDirtyNameIsShownAsAGeneratedRacerAndACleanOneAsUploaded) {
+    struct Row {
+        const char* uploaded;
+        bool renamed;
+    } rows[] = {
+        {"defaultRacer", true},  // the new player's own name
+        {"", true},
+        {"   ", true},
+        {"DEFAULTRACER", true},
+        {"fuck", true},
+        {"fuuuuck", true},
+        {"5h1t", true},
+        {"Frosty Racer", false},
+        {"B\xC3\xB8rge", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.uploaded + "\"");
+        server_test::ServerProcess server;
+        SeedIceTracks(server, 1, row.uploaded);
+        SeedIceTracks(server, 2, row.uploaded);
+        DriverProcess driver({}, server.BaseUrl());
+        driver.Ok("advance 1");
+        driver.Ok("goto RaceLobby");
+        for (int round = 0; round < 30 && driver.Ok("lobby")["skipRunning"] != true; ++round) {
+            driver.Ok("wait-http 10");
+            driver.Ok("advance 0.1");
+        }
+        const std::string shown = driver.Ok("lobby")["challengerUsername"];
+        if (row.renamed) {
+            EXPECT_TRUE(std::regex_match(shown, std::regex("RACER#[0-9]{6}"))) << shown;
+            const int number = std::stoi(shown.substr(6));
+            EXPECT_GE(number, 150000);
+            EXPECT_LT(number, 899999);
+        } else {
+            EXPECT_EQ(shown, row.uploaded);
+        }
+        EXPECT_EQ(driver.Ok(kOpponent + "OpponentNameText")["text"], shown);
+    }
+}
+
+}  // namespace
