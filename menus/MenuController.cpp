@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/TextParsing.h"
 #include "menus/ChatFilter.h"
+#include "planets/MonologueBox.h"
 
 namespace Controller {
 
@@ -82,17 +83,20 @@ void MenuController::WireStartButtons() {
     });
 }
 
-// The tutorial is MIMO's monologue in the hub ("Tutorial", "Nothing"). Until
-// the story's monologues are in the game, it ends at once as its last line
-// would: the flag is set and saved.
+// The first game is MIMO's tutorial in the hub; its end sets and saves the
+// tutorial flag.
 void MenuController::StartFirstGame() {
     Sounds(engine()).PlayMainButtonPressEffect();
     StartGameButton->gameObject().SetActive(false);
     GAMEMANAGER->player->currentPlanetId = "ICE";
     SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
-    engine::Log::Info("The tutorial starts: MIMO, Tutorial, Nothing");
-    GAMEMANAGER->player->hasCompletedTutorial = true;
-    GAMEMANAGER->UpdatePlayerFile();
+    for (const auto& character : GAMEMANAGER->characters) {
+        if (character->CharacterName == "MIMO" && character->ChallengeMessages) {
+            InstantiateMonologue(*GAMEMANAGER, character->ChallengeMessages, "Tutorial", "Nothing");
+            return;
+        }
+    }
+    engine::Log::Error("The catalogue has no tutorial: MIMO's challenge messages are missing");
 }
 
 void MenuController::WireSettings(engine::GameObject& settings) {

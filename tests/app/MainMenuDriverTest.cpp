@@ -71,7 +71,18 @@ TEST_F(MainMenuRestarted, TheStartButtonRunsTheTutorialAndAfterItOnlyPlayShows) 
         first.Ok("advance 1");
         first.Ok("click " + kButtons + "StartGameButton");
         EXPECT_EQ(first.Ok("scene")["scene"], "PlanetHub");
-        EXPECT_TRUE(Logged(first, "The tutorial starts: MIMO, Tutorial, Nothing"));
+        const auto monologue = first.Ok("monologue");
+        EXPECT_EQ(monologue["characterName"], "MIMO");
+        EXPECT_EQ(monologue["unlockType"], "Tutorial");
+        EXPECT_EQ(monologue["unlockValue"], "Nothing");
+        // Through the tutorial: its name choice with the offered name, then its end.
+        const std::string boxes = "PlanetHubCanvas/NotificationBoxes/";
+        first.Ok("skip");
+        first.Ok("click " + boxes + "ChooseNameBox/Background/ConfirmNameButton");
+        first.Ok("click " + boxes + "ConfirmNameBox/Background/FinalConfirmNameButton");
+        first.Ok("skip");
+        EXPECT_FALSE(first.Ok("monologue")["running"]);
+        EXPECT_TRUE(first.Ok("profile")["profile"]["hasCompletedTutorial"]);
         first.Ok("goto MainMenu");
         EXPECT_FALSE(first.Ok("menu")["start"]["shown"]);
         first.Ok("quit");
