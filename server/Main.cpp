@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
-        SqliteChallengeStore store(options.databasePath);
+        SqliteChallengeStore store(options.databasePath, options.keepPerGroup);
         UploadPipeline uploads(store, options.uploadWorkers);
         ChallengeService service(store, uploads);
         HttpServer http(options.http, service);

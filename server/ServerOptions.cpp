@@ -40,6 +40,7 @@ const char* const serverUsage =
     "gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
     "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
+    "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
 
@@ -59,6 +60,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.databasePath = value;
         else if (name == "--threads")
             options.http.threads = ParseInteger(value, 1, 256, "--threads");
+        else if (name == "--keep")
+            options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
         else if (name == "--upload-workers")
             options.uploadWorkers = ParseInteger(value, 1, 256, "--upload-workers");
         else if (name == "--cert")

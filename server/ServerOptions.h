@@ -15,6 +15,8 @@ namespace server {
 struct ServerOptions {
     ServerSettings http;
     std::string databasePath = "gravcart-challenges.db";
+    // Newest challenges kept per track and group, older ones pruned; 0 keeps all.
+    std::int64_t keepPerGroup = 500;
     // Threads validating and compressing uploads, 1 to 256: one per core by default.
     int uploadWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool showHelp = false;
@@ -27,7 +29,7 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
-// --key PATH, --threads N, --upload-workers N and --help. Throws UsageError.
+// --key PATH, --threads N, --upload-workers N, --keep N and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 
 extern const char* const serverUsage;

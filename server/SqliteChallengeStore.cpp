@@ -42,6 +42,7 @@ CREATE TABLE IF NOT EXISTS challenges (
     created_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
     UNIQUE (track_id, power_group, slot)
 );
+CREATE INDEX IF NOT EXISTS challenges_by_age ON challenges (track_id, power_group, id);
 CREATE TABLE IF NOT EXISTS plain_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS gzip_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
 COMMIT;
@@ -162,6 +163,18 @@ struct SqliteChallengeStore::Connection {
               count(db,
                     "SELECT challenge_count FROM challenge_groups WHERE track_id = ?1 AND "
                     "power_group = ?2"),
+              oldest(db,
+                     "SELECT id, slot FROM challenges WHERE track_id = ?1 AND power_group = ?2 "
+                     "ORDER BY id LIMIT 1"),
+              deleteChallenge(db, "DELETE FROM challenges WHERE id = ?1"),
+              deletePlain(db, "DELETE FROM plain_bodies WHERE id = ?1"),
+              deleteGzip(db, "DELETE FROM gzip_bodies WHERE id = ?1"),
+              moveSlot(db,
+                       "UPDATE challenges SET slot = ?4 WHERE track_id = ?1 AND power_group = ?2 "
+                       "AND slot = ?3"),
+              shrinkGroup(db,
+                          "UPDATE challenge_groups SET challenge_count = challenge_count - 1 "
+                          "WHERE track_id = ?1 AND power_group = ?2"),
               loadPlain(db,
                         "SELECT b.bytes FROM challenges c JOIN plain_bodies b ON b.id = c.id "
                         "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3"),
@@ -170,7 +183,8 @@ struct SqliteChallengeStore::Connection {
                        "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3") {}
         Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertPlain,
             insertGzip;
-        Statement count, loadPlain, loadGzip;
+        Statement count, oldest, deleteChallenge, deletePlain, deleteGzip, moveSlot, shrinkGroup;
+        Statement loadPlain, loadGzip;
     };
 
     // Prepared after the schema exists.
@@ -212,13 +226,35 @@ class SqliteChallengeStore::Lease {
     std::unique_ptr<Connection> connection;
 };
 
-SqliteChallengeStore::SqliteChallengeStore(std::string path_) : path(std::move(path_)) {
+SqliteChallengeStore::SqliteChallengeStore(std::string path_, std::int64_t keepPerGroup)
+    : path(std::move(path_)), keepPerGroup(keepPerGroup) {
     auto connection = std::make_unique<Connection>(path);
     connection->Execute(schema);
     idleConnections.push_back(std::move(connection));
 }
 
 SqliteChallengeStore::~SqliteChallengeStore() = default;
+
+// Deletes the group's oldest challenges until one more fits under the bound.
+// Each deleted slot takes the group's last challenge, so slots stay 0 to
+// count - 1 without gaps and a pick stays uniform.
+void SqliteChallengeStore::MakeRoom(Lease& lease, std::string_view trackId, int vehiclePowerGroup) {
+    Statement& count = lease->count.Run(trackId, vehiclePowerGroup);
+    std::int64_t challenges = count.Step() ? count.Integer(0) : 0;
+    count.Done();
+    for (; challenges >= keepPerGroup; --challenges) {
+        Statement& oldest = lease->oldest.Run(trackId, vehiclePowerGroup);
+        if (!oldest.Step()) throw StoreError("challenge_groups counts challenges that are missing");
+        std::int64_t id = oldest.Integer(0), slot = oldest.Integer(1);
+        oldest.Done();
+        lease->deleteChallenge.Run(id).Done();
+        lease->deletePlain.Run(id).Done();
+        lease->deleteGzip.Run(id).Done();
+        if (slot != challenges - 1)
+            lease->moveSlot.Run(trackId, vehiclePowerGroup, challenges - 1, slot).Done();
+        lease->shrinkGroup.Run(trackId, vehiclePowerGroup).Done();
+    }
+}
 
 std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
     std::span<const PreparedChallenge> challenges) {
@@ -231,6 +267,7 @@ std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
             if (!next.Step()) throw StoreError("challenge_ids is empty");
             std::int64_t id = next.Integer(0);
             next.Done();
+            if (keepPerGroup > 0) MakeRoom(lease, challenge.trackId, challenge.vehiclePowerGroup);
             Statement& group =
                 lease->addToGroup.Run(challenge.trackId, challenge.vehiclePowerGroup);
             if (!group.Step()) throw StoreError("challenge_groups returned no count");

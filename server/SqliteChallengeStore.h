@@ -18,8 +18,10 @@ namespace server {
 // names one row directly.
 class SqliteChallengeStore : public ChallengeStore {
   public:
-    // Opens or creates the database. Throws StoreError if it cannot.
-    explicit SqliteChallengeStore(std::string path);
+    // Opens or creates the database. A save into a (track, group) holding
+    // keepPerGroup challenges or more first deletes its oldest ones, so it
+    // keeps the newest keepPerGroup; 0 keeps all. Throws StoreError if it cannot.
+    explicit SqliteChallengeStore(std::string path, std::int64_t keepPerGroup = 0);
     ~SqliteChallengeStore() override;
 
     std::vector<std::int64_t> SaveAll(std::span<const PreparedChallenge> challenges) override;
@@ -31,7 +33,10 @@ class SqliteChallengeStore : public ChallengeStore {
     struct Connection;
     class Lease;
 
+    void MakeRoom(Lease& lease, std::string_view trackId, int vehiclePowerGroup);
+
     std::string path;
+    std::int64_t keepPerGroup;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> idleConnections;
 };

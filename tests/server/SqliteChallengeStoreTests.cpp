@@ -110,6 +110,36 @@ TEST(SqliteChallengeStore, CountsEverySaveFromManyThreadsAtOnce) {
     EXPECT_EQ(store.Count("POISON1", 6), threads * savesEach);
 }
 
+// The bodies a group can still hand out, found by picking often enough.
+std::set<std::string> Reachable(ChallengeStore& store, std::string_view track, int group) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 300; ++i)
+        seen.insert(store.LoadRandom(track, group, BodyEncoding::Identity).value_or(""));
+    return seen;
+}
+
+TEST(SqliteChallengeStore, KeepsOnlyTheNewestChallengesOfEachGroupAndPicksAmongThemAlone) {
+    test_support::TempFolder folder;
+    std::vector<std::string> bodies;
+    {
+        SqliteChallengeStore store(folder.File("c.db"), 3);
+        Save(store, MakeChallenge("ICE2", 1));  // a neighbour group that keeps its own
+        for (int i = 0; i < 6; ++i) {
+            std::string after = "~drive" + std::to_string(i);
+            bodies.push_back(std::to_string(Save(store, MakeChallenge("ICE1", 1, after))) + after);
+        }
+        EXPECT_EQ(store.Count("ICE1", 1), 3);
+        EXPECT_EQ(store.Count("ICE2", 1), 1);
+        EXPECT_EQ(Reachable(store, "ICE1", 1),
+                  std::set<std::string>(bodies.end() - 3, bodies.end()));
+    }
+    // Restarted with a lower bound: the next save prunes down to it.
+    SqliteChallengeStore store(folder.File("c.db"), 2);
+    bodies.push_back(std::to_string(Save(store, MakeChallenge("ICE1", 1, "~last"))) + "~last");
+    EXPECT_EQ(store.Count("ICE1", 1), 2);
+    EXPECT_EQ(Reachable(store, "ICE1", 1), std::set<std::string>(bodies.end() - 2, bodies.end()));
+}
+
 TEST(SqliteChallengeStore, RefusesAPathItCannotOpen) {
     EXPECT_THROW(SqliteChallengeStore("/nonexistent-folder/c.db"), StoreError);
 }
