@@ -113,3 +113,22 @@ SCRIPT
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/funds" --no-sound \
   --script "$data/funds.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/funds.png"
+
+# The main menu's settings panel, and the local advert 6 s into its
+# countdown (its skip button up), at 16:9.
+settings=MainMenuCanvas/SettingsUI/Background
+cat >"$data/menus.script" <<SCRIPT
+advance 1
+click MainMenuCanvas/Background/Buttons/SettingsButton
+type $settings/NameChanger/InputField ace racer
+frames 2
+screenshot $out/settings.png
+click $settings/CloseSettingsButton
+click MainMenuCanvas/FreeRibbonButton
+advance 6
+frames 2
+screenshot $out/advert.png
+SCRIPT
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/menus" --no-sound \
+  --script "$data/menus.script" --frames 0 >>"$out/screenshots.log" 2>&1
+echo "$out/settings.png"; echo "$out/advert.png"

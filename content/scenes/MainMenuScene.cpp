@@ -74,9 +74,9 @@ void BuildSettings(engine::GameObject& canvas) {
     MakeTextInput(name, "InputField", {.x = -40, .y = 40, .width = 560, .height = 80})
         .characterLimit = 16;
     MakeButton(name, "ConfirmNameChangeButton", "OK",
-               {.anchorX = 1, .x = -150, .y = 40, .width = 110, .height = 80});
+               {.anchorX = 1, .x = -200, .y = 40, .width = 110, .height = 80});
     MakeButton(name, "ClearNameChangeButton", "UNDO",
-               {.anchorX = 1, .x = -50, .y = 40, .width = 90, .height = 80}, kCancelColor);
+               {.anchorX = 1, .x = -70, .y = 40, .width = 130, .height = 80}, kCancelColor);
     MakeText(name, "RefusedText", "", {.y = -50, .width = 800, .height = 50}, 32).color = {
         1, 0.45f, 0.35f, 1};
     engine::GameObject& music =

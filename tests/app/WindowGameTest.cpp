@@ -125,3 +125,31 @@ TEST(WindowGame, TheGarageShowsACobaltBodyOnceItIsTriedOn) {
 }
 
 }  // namespace
+
+// The window's advert is the local card: it covers the menu with the game's
+// blue stripe, and watched to the end it gives the player a ribbon.
+TEST(WindowGame, TheFreeRibbonButtonPlaysTheLocalAdvertCard) {
+    test_support::TempFolder folder("advert-window");
+    const fs::path& dir = folder.path();
+    const fs::path script = dir / "advert.script", menu = dir / "menu.png", card = dir / "card.png";
+    std::ofstream(script) << "advance 1\nframes 2\nscreenshot " << menu.string()
+                          << "\nclick MainMenuCanvas/FreeRibbonButton\nadvance 6\nframes 2\n"
+                          << "screenshot " << card.string() << "\nadvance 10\nprofile\n";
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + GRAVCART_PATH +
+                          " --data-dir " + (dir / "data").string() +
+                          " --no-sound --frames 0 --script " + script.string() + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+    std::ifstream out(dir / "out.txt");
+    std::string answers((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(answers.find("\"ribbons\":751"), std::string::npos) << answers;
+
+    const Picture before(menu), after(card);
+    ASSERT_FALSE(after.rgba.empty());
+    EXPECT_GT(after.DifferingFromCorner(), after.Pixels() / 100) << "not blank";
+    // The stripe behind the card's title spans the screen's width.
+    auto stripe = [](const unsigned char* p) { return p[2] > 180 && p[0] < 70 && p[1] > 90; };
+    const std::pair<float, float> from{0, 0.25f}, to{1, 0.5f};
+    EXPECT_LT(before.Count(stripe, from, to), before.Pixels() / 100);
+    EXPECT_GT(after.Count(stripe, from, to), after.Pixels() / 5);
+}
