@@ -6,6 +6,7 @@
 
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
+#include "core/SceneLoader.h"
 #include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -36,6 +37,12 @@ void PlanetHubController::Awake() {
     ConfirmText =
         &engine::RequireComponent<engine::Text>(ConfirmNameBox->RequireChild("Background/Text"));
     auto& sounds = SFXController::Instance(engine());
+    engine::RequireComponent<engine::Button>(
+        engine().RequirePath("PlanetHubCanvas/LocationButtons/Background/PlanetSelectButton"))
+        .onClick.AddListener([this, &sounds] {
+            SceneLoader::Instance(engine()).SetSceneActive("PlanetSelect");
+            sounds.PlayTravelEffect();
+        });
     ButtonAt(*ChooseNameBox, "Background/ConfirmNameButton").onClick.AddListener([this] {
         ConfirmName();
     });

@@ -26,7 +26,7 @@ class PlanetHubController : public engine::Component {
     // new player, and taken when a name is confirmed empty.
     static std::string RandomRacerName();
 
-    // Finds the hub's boxes and wires the name choice.
+    // Finds the hub's boxes, wires the name choice and the way to the map.
     void Awake() override;
     void ChooseScene() {}
     void UpdateReputation() {}

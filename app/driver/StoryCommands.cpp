@@ -3,7 +3,9 @@
 #include "app/driver/Driver.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "planets/LevelSelectController.h"
 #include "planets/MonologueBox.h"
 
 namespace app {
@@ -87,6 +89,28 @@ void AddStoryCommands(Driver& d) {
         answer["unlockValue"] = box.unlockWhat;
         answer["boxShown"] = box.gameObject().activeSelf();
         return answer;
+    });
+    d.Add("planets", [&d](const CommandArgs&) {
+        const Controller::GameManager& gm = RequireGameManager(d);
+        engine::GameObject* system = d.engine().FindPath("PlanetSelectEventSystem");
+        auto* map = system ? system->GetComponent<Controller::LevelSelectController>() : nullptr;
+        if (!map) throw CommandError("the planet map has not loaded");
+        nlohmann::json planets = nlohmann::json::object();
+        for (const auto& planet : gm.planets)
+            planets[planet->planetId] =
+                gm.player->GetPlanetLockedStatus(planet->planetId) ? "locked" : "unlocked";
+        const engine::Camera& camera = *map->ActiveCamera;
+        const engine::Vector3 at = camera.gameObject().transform().position();
+        return nlohmann::json{
+            {"selected", map->selectedPlanetId.empty() ? nlohmann::json(nullptr)
+                                                       : nlohmann::json(map->selectedPlanetId)},
+            {"planets", planets},
+            {"cardShown", map->PlanetInfoObject->activeSelf()},
+            {"zooming", map->IsZooming()},
+            {"camera", camera.gameObject().name()},
+            {"cameraPosition", {at.x, at.y, at.z}},
+            {"fieldOfView", camera.fieldOfView},
+            {"travelButton", map->TravelButtonText->text}};
     });
     d.Add("next", [&d](const CommandArgs&) {
         Press(TopMonologue(d), "Background/NextMessageButton");

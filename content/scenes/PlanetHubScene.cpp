@@ -67,17 +67,13 @@ void BuildSceneObjects(engine::Scene& scene) {
 }
 
 engine::GameObject& MakeBox(engine::GameObject& boxes, std::string name) {
-    engine::GameObject& box = boxes.AddChild(std::move(name));
-    box.AddComponent<engine::Widget>().layout = {
-        .anchorMinX = 0, .anchorMinY = 0, .anchorMaxX = 1, .anchorMaxY = 1};
+    engine::GameObject& box = MakeFullGroup(boxes, std::move(name));
     box.SetActive(false);
     return MakePanel(box, "Background", {.width = 900, .height = 460}, {0.08f, 0.1f, 0.18f, 0.95f});
 }
 
 void BuildNotificationBoxes(engine::GameObject& canvas) {
-    engine::GameObject& boxes = canvas.AddChild("NotificationBoxes");
-    boxes.AddComponent<engine::Widget>().layout = {
-        .anchorMinX = 0, .anchorMinY = 0, .anchorMaxX = 1, .anchorMaxY = 1};
+    engine::GameObject& boxes = MakeFullGroup(canvas, "NotificationBoxes");
     engine::GameObject& choose = MakeBox(boxes, "ChooseNameBox");
     MakeText(choose, "Title", "WHAT DO THEY CALL YOU?", {.anchorY = 0.85f, .width = 800}, 44);
     MakeTextInput(choose, "InputField", {.anchorY = 0.55f, .width = 640, .height = 90});
@@ -105,10 +101,12 @@ void BuildCanvas(engine::Scene& scene) {
     MakeGroup(canvas, "Reputation", {.anchorY = 0.8f, .width = 600, .height = 80});
     engine::GameObject& buttons =
         MakeGroup(canvas, "LocationButtons", {.anchorY = 0.3f, .width = 1400, .height = 200});
-    MakeButton(MakeGroup(buttons, "Background", {.width = 1400, .height = 200}), "RaceButton",
-               "RACE", {.width = 420, .height = 120})
+    engine::GameObject& row = MakeGroup(buttons, "Background", {.width = 1400, .height = 200});
+    MakeButton(row, "RaceButton", "RACE", {.width = 420, .height = 120})
         .gameObject()
         .AddComponent<SceneButton>("RaceLobby");
+    MakeButton(row, "PlanetSelectButton", "PLANETS", {.x = 480, .width = 360, .height = 120},
+               {0.3f, 0.3f, 0.45f, 1});
     MakeButton(canvas, "ReturnToMainMenuButton", "MENU",
                {.anchorX = 0, .anchorY = 1, .x = 170, .y = -80, .width = 260, .height = 90},
                {0.25f, 0.25f, 0.3f, 1})
@@ -120,8 +118,12 @@ void BuildCanvas(engine::Scene& scene) {
 // The box at the bottom of the screen: the speaker's picture and name, the
 // words being typed, and the next and skip buttons.
 void BuildMessageBox(engine::GameObject& root) {
-    root.AddComponent<engine::Widget>().layout = {
-        .anchorMinX = 0, .anchorMinY = 0, .anchorMaxX = 1, .anchorMaxY = 1};
+    root.AddComponent<engine::Widget>().layout = {.anchorMinX = 0,
+                                                  .anchorMinY = 0,
+                                                  .anchorMaxX = 1,
+                                                  .anchorMaxY = 1,
+                                                  .width = 0,
+                                                  .height = 0};
     engine::GameObject& background =
         MakeGroup(root, "Background", {.anchorY = 0.2f, .width = 1700, .height = 380});
     engine::GameObject& message =

@@ -2,33 +2,9 @@
 #include "content/racing/RacingScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/GarageUi.h"
-#include "content/scenes/SceneButton.h"
-#include "content/scenes/SceneKit.h"
 #include "content/tracks/TrackTemplates.h"
-#include "planets/LevelSelectController.h"
 
 namespace content {
-
-namespace {
-// A screen whose controls come later: its title and a button to the menu.
-engine::GameObject& MakeSimpleScreen(engine::Scene& scene, std::string canvasName,
-                                     std::string title) {
-    engine::GameObject& canvas = MakeCanvas(scene, std::move(canvasName));
-    MakeText(canvas, "Title", std::move(title), {.anchorY = 0.85f, .width = 1200, .height = 120},
-             80);
-    MakeButton(canvas, "MenuButton", "MENU",
-               {.anchorX = 0, .anchorY = 1, .x = 170, .y = -80, .width = 260, .height = 90},
-               {0.25f, 0.25f, 0.3f, 1})
-        .gameObject()
-        .AddComponent<SceneButton>("MainMenu");
-    return canvas;
-}
-}  // namespace
-
-void BuildPlanetSelectScene(engine::Scene& scene) {
-    scene.CreateRoot("PlanetSelectEventSystem").AddComponent<Controller::LevelSelectController>();
-    MakeSimpleScreen(scene, "PlanetSelectCanvas", "PLANETS");
-}
 
 void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& catalogue) {
     auto looks = std::make_shared<CartLooks>(CartLooks{

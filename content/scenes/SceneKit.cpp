@@ -38,6 +38,17 @@ engine::GameObject& MakeGroup(engine::GameObject& parent, std::string name, Rect
     return o;
 }
 
+engine::GameObject& MakeFullGroup(engine::GameObject& parent, std::string name) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    o.AddComponent<engine::Widget>().layout = {.anchorMinX = 0,
+                                               .anchorMinY = 0,
+                                               .anchorMaxX = 1,
+                                               .anchorMaxY = 1,
+                                               .width = 0,
+                                               .height = 0};
+    return o;
+}
+
 engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name,
                                   engine::Color color) {
     engine::GameObject& o = parent.AddChild(std::move(name));

@@ -19,6 +19,8 @@ engine::GameObject& MakePanel(engine::GameObject& parent, std::string name, Rect
                               engine::Color color = {0, 0, 0, 0});
 // An invisible rectangle that places its children and takes no pointer hits.
 engine::GameObject& MakeGroup(engine::GameObject& parent, std::string name, Rect rect);
+// An invisible rectangle covering its whole parent.
+engine::GameObject& MakeFullGroup(engine::GameObject& parent, std::string name);
 // A panel covering its whole parent.
 engine::GameObject& MakeFullPanel(engine::GameObject& parent, std::string name,
                                   engine::Color color = {0, 0, 0, 0});
