@@ -13,6 +13,27 @@ Controller::RaceLobbyController& RequireLobby(Driver& d) {
     return *lobby;
 }
 
+// The part objects of a display cart by tag, and its front left tire's
+// rotation (x, y, z, w), null without one.
+nlohmann::json DisplayCart(engine::Engine& engine, const engine::GameObject& root,
+                           const std::string& prefix) {
+    nlohmann::json parts = nlohmann::json::object();
+    auto collect = [&](const engine::GameObject& holder) {
+        for (const auto& child : holder.children()) {
+            if (child->isDestroyed() || !child->tag().starts_with(prefix)) continue;
+            parts[child->tag().substr(prefix.size())].push_back(child->name());
+        }
+    };
+    collect(root);
+    collect(root.RequireChild("TireMeshTransform"));
+    nlohmann::json tire = nullptr;
+    if (engine::GameObject* t = engine.FindWithTag(prefix + "TireFrontLeft")) {
+        const engine::Quaternion r = t->transform().rotation();
+        tire = {r.x, r.y, r.z, r.w};
+    }
+    return {{"parts", parts}, {"active", root.activeInHierarchy()}, {"tireRotation", tire}};
+}
+
 nlohmann::json TextOrNull(const std::string& text) {
     return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
 }
@@ -21,19 +42,23 @@ nlohmann::json TextOrNull(const std::string& text) {
 void AddLobbyCommands(Driver& d) {
     d.Add("lobby", [&d](const CommandArgs&) {
         Controller::RaceLobbyController& lobby = RequireLobby(d);
-        return nlohmann::json{{"trackId", lobby.trackId},
-                              {"trackNumber", lobby.trackNumber},
-                              {"wagerAmount", lobby.wagerAmount},
-                              {"unmodifiedWagerAmount", lobby.unmodifiedWagerAmount},
-                              {"challengerUsername", lobby.CurrentChallengerUsername},
-                              {"failedLoadCounter", lobby.failedLoadCounter},
-                              {"challengesLoadedSuccessfully", lobby.challengesLoadedSuccessfully},
-                              {"isChallengingBoss", RequireGameManager(d).IsChallengingBoss},
-                              {"skipRunning", lobby.CurrentSkipSequence.IsRunning()},
-                              {"promptRunning", lobby.IsPromptingRace()},
-                              {"box", TextOrNull(lobby.OpenBox())},
-                              {"waiting", TextOrNull(lobby.WaitingText())},
-                              {"planet", lobby.CurrentPlanetId}};
+        return nlohmann::json{
+            {"trackId", lobby.trackId},
+            {"trackNumber", lobby.trackNumber},
+            {"wagerAmount", lobby.wagerAmount},
+            {"unmodifiedWagerAmount", lobby.unmodifiedWagerAmount},
+            {"challengerUsername", lobby.CurrentChallengerUsername},
+            {"failedLoadCounter", lobby.failedLoadCounter},
+            {"challengesLoadedSuccessfully", lobby.challengesLoadedSuccessfully},
+            {"isChallengingBoss", RequireGameManager(d).IsChallengingBoss},
+            {"skipRunning", lobby.CurrentSkipSequence.IsRunning()},
+            {"promptRunning", lobby.IsPromptingRace()},
+            {"box", TextOrNull(lobby.OpenBox())},
+            {"waiting", TextOrNull(lobby.WaitingText())},
+            {"planet", lobby.CurrentPlanetId},
+            {"playerCart", DisplayCart(d.engine(), *lobby.cart_root, "RaceLobby")},
+            {"challengerCart",
+             DisplayCart(d.engine(), *lobby.challenger_cart_root, "RaceLobbyChallenger")}};
     });
     d.Add("boss-race", [&d](const CommandArgs& a) {
         a.ExpectCount(1, "boss-race PLANET");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/app/DriverProcess.h"
+#include "tests/app/EditedProfile.h"
 #include "tests/server/ChallengeForms.h"
 #include "tests/server/HttpClient.h"
 #include "tests/server/ServerProcess.h"
@@ -37,9 +38,8 @@ class RaceLobby : public ::testing::Test {
     server_test::ServerProcess server;
     std::unique_ptr<DriverProcess> driver;
 
-    void StartGame(const std::string& url = {}) {
-        driver = std::make_unique<DriverProcess>(std::filesystem::path{},
-                                                 url.empty() ? server.BaseUrl() : url);
+    void StartGame(const std::string& url = {}, const std::filesystem::path& folder = {}) {
+        driver = std::make_unique<DriverProcess>(folder, url.empty() ? server.BaseUrl() : url);
         driver->Ok("advance 1");
     }
     nlohmann::json Lobby() { return driver->Ok("lobby"); }
@@ -247,6 +247,59 @@ TEST(RaceLobbyNames, AnOwnEmptyDefaultOrDirtyNameIsShownAsAGeneratedRacerAndACle
         }
         EXPECT_EQ(driver.Ok(kOpponent + "OpponentNameText")["text"], shown);
     }
+}
+
+bool Playing(DriverProcess& driver, const std::string& sound) {
+    const nlohmann::json playing = driver.Ok("sounds")["playing"];
+    for (const auto& path : playing)
+        if (path.get<std::string>().ends_with("/" + sound)) return true;
+    return false;
+}
+
+TEST_F(RaceLobby, BothCartsStandBuiltWithTurningTiresOnTheStageOfIceWithItsBlizzard) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    StartGame();
+    EnterFromTheHubAndFindAChallenger();
+    driver->Ok("goto RaceLobby");  // a second visit builds the carts again
+    RunUntil([&] { return Lobby()["skipRunning"] == true; });
+    auto lobby = Lobby();
+    for (const char* cart : {"playerCart", "challengerCart"}) {
+        SCOPED_TRACE(cart);
+        EXPECT_TRUE(lobby[cart]["active"]);
+        for (const char* part : {"Body", "Engine", "Afterburner", "TireFrontLeft", "TireFrontRight",
+                                 "TireBackLeft", "TireBackRight"})
+            EXPECT_EQ(lobby[cart]["parts"][part].size(), 1u) << part << ": " << lobby[cart].dump();
+    }
+    const auto before = lobby["playerCart"]["tireRotation"];
+    driver->Ok("advance 0.5");
+    EXPECT_NE(Lobby()["playerCart"]["tireRotation"], before) << "the tires turn";
+    EXPECT_EQ(lobby["planet"], "ICE");
+    for (const char* scene :
+         {"IceScene", "SandScene", "MoonScene", "PoisonScene", "MarsScene", "RingScene"})
+        EXPECT_EQ(driver->Ok(std::string("find RaceLobbySceneObjects/") + scene)["active"],
+                  std::string(scene) == "IceScene")
+            << scene;
+    EXPECT_TRUE(Playing(*driver, "Blizzard"));
+    driver->Ok(kButtons + "ReturnButton");
+    EXPECT_EQ(driver->Ok("scene")["scene"], "PlanetHub");
+    EXPECT_FALSE(Playing(*driver, "Blizzard")) << "leaving the lobby stops the blizzard";
+}
+
+TEST_F(RaceLobby, OnSandTheStageIsTheDunesWithTheSandstormAndThePlayersCartAlone) {
+    const EditedProfile sand(
+        std::vector<EditedProfile::Edit>{{"<current_planet_id>ICE<", "<current_planet_id>SAND<"}});
+    StartGame({}, sand.path());
+    driver->Ok("online off");  // the stage stands while the lobby waits
+    driver->Ok("goto RaceLobby");
+    driver->Ok("advance 0.1");
+    EXPECT_EQ(Lobby()["planet"], "SAND");
+    EXPECT_TRUE(driver->Ok("find RaceLobbySceneObjects/SandScene")["active"]);
+    EXPECT_FALSE(driver->Ok("find RaceLobbySceneObjects/IceScene")["active"]);
+    EXPECT_TRUE(Playing(*driver, "SandStorm"));
+    EXPECT_FALSE(Playing(*driver, "Blizzard"));
+    EXPECT_FALSE(Lobby()["challengerCart"]["active"]) << "no challenger while searching";
+    EXPECT_EQ(Lobby()["playerCart"]["parts"]["Body"].size(), 1u);
 }
 
 }  // namespace
