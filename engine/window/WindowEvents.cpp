@@ -103,6 +103,7 @@ void WindowEvents::HandleFinger(const SDL_TouchFingerEvent& f) {
 }
 
 void WindowEvents::Handle(const SDL_Event& e) {
+    if (gamepads_.Handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             wantsToQuit_ = true;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/UiInput.h"
+#include "engine/window/GamepadEvents.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -14,12 +15,12 @@ namespace engine {
 // Turns the window's events into what the game hears: the driving keys
 // into the engine's input, the mouse and fingers into UI pointers, typing
 // into the focused text input (whose letters then do not drive the cart).
-// F11 switches full screen. Focus, minimising and closing are kept for
-// the host to act on.
+// Game controllers drive as the keys do (GamepadEvents). F11 switches full screen. Focus,
+// minimising and closing are kept for the host to act on.
 class WindowEvents {
-public:
+  public:
     WindowEvents(Engine& engine, UiInput& ui, SDL_Window* window)
-        : engine_(engine), ui_(ui), window_(window) {}
+        : engine_(engine), ui_(ui), window_(window), gamepads_(engine.input()) {}
 
     // Handles every waiting event.
     void Poll();
@@ -28,8 +29,9 @@ public:
     bool isMinimized() const { return isMinimized_; }
     // The player closed the window.
     bool wantsToQuit() const { return wantsToQuit_; }
+    const GamepadEvents& gamepads() const { return gamepads_; }
 
-private:
+  private:
     void Handle(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& k, bool isDown);
     void HandleWindow(const SDL_WindowEvent& w);
@@ -42,6 +44,7 @@ private:
     SDL_Window* window_;
     bool hasFocus_ = true, isMinimized_ = false, wantsToQuit_ = false;
     bool isTyping_ = false;
+    GamepadEvents gamepads_;
 };
 
 }  // namespace engine

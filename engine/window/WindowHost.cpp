@@ -55,9 +55,11 @@ struct WindowHost::State {
     ~State() {
         // GL objects go while their context is still current.
         interface.reset();
+        events.reset();  // closes the game controllers before their subsystem goes
         scene.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -106,6 +108,10 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    }
+    // Controllers are a bonus: the game plays on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -221,6 +227,8 @@ int WindowHost::height() const {
 void WindowHost::SetFullScreen(bool isFullScreen) {
     SDL_SetWindowFullscreen(state_->window, isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+size_t WindowHost::gameControllerCount() const { return state_->events->gamepads().openCount(); }
 
 bool WindowHost::isFullScreen() const {
     return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -71,6 +71,8 @@ class WindowHost {
     int height() const;
     void SetFullScreen(bool isFullScreen);
     bool isFullScreen() const;
+    // Game controllers plugged in and open.
+    size_t gameControllerCount() const;
     bool isPaused() const;
     const FrameTimes& lastFrameTimes() const;
 

@@ -184,3 +184,40 @@ TEST_F(WindowHost, AScreenshotIsAPngOfTheWindow) {
 }
 
 }  // namespace
+
+// SDL's virtual controller, plugged in while the game runs: its trigger and
+// stick drive as X and Left do, its A button jumps and pulling it out lets go.
+TEST_F(WindowHost, APluggedInGameControllerDrivesAsTheKeysDoUntilItIsPulledOut) {
+    // The offscreen window never has the focus that controller input waits for.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    EXPECT_EQ(host->gameControllerCount(), 0u);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    host->RunFor(2);
+    ASSERT_EQ(host->gameControllerCount(), 1u);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    host->RunFor(2);
+    EXPECT_TRUE(engine.input().GetKey(Key::X));
+    EXPECT_TRUE(engine.input().GetKey(Key::Left));
+    EXPECT_TRUE(engine.input().GetKey(Key::Space));
+    EXPECT_FALSE(engine.input().GetKey(Key::Right));
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    host->RunFor(2);
+    EXPECT_FALSE(engine.input().GetKey(Key::Left));
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    host->RunFor(2);
+    EXPECT_EQ(host->gameControllerCount(), 0u);
+    EXPECT_FALSE(engine.input().GetKey(Key::X));
+    EXPECT_FALSE(engine.input().GetKey(Key::Space));
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"X down", "Left down", "Space down",
+                                                      "Left up", "X up", "Space up"}));
+}
