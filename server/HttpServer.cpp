@@ -22,17 +22,22 @@ asio::ssl::context MakeTlsContext(const ServerSettings& settings) {
     return context;
 }
 
-std::vector<std::unique_ptr<SessionHost>> MakeHosts(ChallengeService& service, asio::ssl::context* tls, int count) {
+std::vector<std::unique_ptr<SessionHost>> MakeHosts(ChallengeService& service,
+                                                    asio::ssl::context* tls,
+                                                    UploadRateLimit& uploadLimit, int count) {
     std::vector<std::unique_ptr<SessionHost>> hosts;
-    for (int i = 0; i < std::max(count, 1); ++i) hosts.push_back(std::make_unique<SessionHost>(service, tls));
+    for (int i = 0; i < std::max(count, 1); ++i)
+        hosts.push_back(std::make_unique<SessionHost>(service, tls, uploadLimit));
     return hosts;
 }
 
 }  // namespace
 
 HttpServer::HttpServer(const ServerSettings& settings, ChallengeService& service)
-    : tls(settings.certificatePath.empty() ? std::nullopt : std::optional(MakeTlsContext(settings))),
-      hosts(MakeHosts(service, tls ? &*tls : nullptr, settings.threads)),
+    : tls(settings.certificatePath.empty() ? std::nullopt
+                                           : std::optional(MakeTlsContext(settings))),
+      uploadLimit(settings.uploadsPerMinute, settings.uploadBurst),
+      hosts(MakeHosts(service, tls ? &*tls : nullptr, uploadLimit, settings.threads)),
       acceptor(hosts.front()->ioContext) {
     acceptor.open(settings.endpoint.protocol());
     acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -69,21 +74,23 @@ void HttpServer::Start() {
 void HttpServer::Accept() {
     SessionHost& host = *hosts[nextHost];
     nextHost = (nextHost + 1) % hosts.size();
-    acceptor.async_accept(host.ioContext, [this, &host](boost::system::error_code error, tcp::socket socket) {
-        if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-        if (error) {
-            // Out of descriptors, usually: wait a little instead of spinning.
-            LogEvent("warning", "accept: " + error.message());
-            auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(), std::chrono::milliseconds(50));
-            return timer->async_wait([this, timer](boost::system::error_code) {
-                if (acceptor.is_open()) Accept();
+    acceptor.async_accept(
+        host.ioContext, [this, &host](boost::system::error_code error, tcp::socket socket) {
+            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (error) {
+                // Out of descriptors, usually: wait a little instead of spinning.
+                LogEvent("warning", "accept: " + error.message());
+                auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(),
+                                                                  std::chrono::milliseconds(50));
+                return timer->async_wait([this, timer](boost::system::error_code) {
+                    if (acceptor.is_open()) Accept();
+                });
+            }
+            asio::post(host.ioContext, [&host, socket = std::move(socket)]() mutable {
+                StartSession(std::move(socket), host);
             });
-        }
-        asio::post(host.ioContext, [&host, socket = std::move(socket)]() mutable {
-            StartSession(std::move(socket), host);
+            Accept();
         });
-        Accept();
-    });
 }
 
 void HttpServer::Stop() {

@@ -3,7 +3,6 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,17 +15,20 @@
 namespace server {
 
 struct ServerSettings {
-    boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address("127.0.0.1"), 8088};  // port 0: any free port
+    boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address("127.0.0.1"),
+                                            8088};  // port 0: any free port
     int threads = 4;
     std::string certificatePath;  // PEM chain; TLS when set, with keyPath
     std::string keyPath;          // PEM private key
+    int uploadsPerMinute = 30;    // per address; 0 for no limit
+    int uploadBurst = 10;         // uploads an address may make at once before the rate holds
 };
 
 // The listening socket and the threads that serve its connections. One
 // thread accepts and hands each connection to the next thread in turn; every
 // thread runs its own io_context, so a connection lives on one thread only.
 class HttpServer {
-public:
+  public:
     // Binds and listens (and loads the TLS certificate). Throws
     // boost::system::system_error when it cannot.
     HttpServer(const ServerSettings& settings, ChallengeService& service);
@@ -44,12 +46,14 @@ public:
     // Returns when every thread has finished, after Stop or Abort.
     void Wait();
 
-private:
+  private:
     void Accept();
 
     std::optional<boost::asio::ssl::context> tls;
+    UploadRateLimit uploadLimit;
     std::vector<std::unique_ptr<SessionHost>> hosts;
-    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> keepRunning;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
+        keepRunning;
     boost::asio::ip::tcp::acceptor acceptor;  // runs on hosts[0]
     std::size_t nextHost = 0;
     std::vector<std::thread> threads;

@@ -113,6 +113,11 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
     void OnBody(beast::error_code error) {
         if (error) return Refuse(error);
+        const Request& request = parser->get();
+        if (request.method() == http::verb::post && path == "/SaveChallenge.php") {
+            if (int wait = host.uploadLimit.Take(remote, Clock::now()))
+                return Send(TooManyUploads(request, wait));
+        }
         // An upload is answered from the upload threads: back to this connection's thread to
         // send. The tracked executor keeps that thread running until then, even when stopping.
         auto thread =
@@ -149,6 +154,17 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         path = request.target().empty()
                    ? "-"
                    : std::string(request.target().substr(0, request.target().find('?')));
+    }
+
+    static Response TooManyUploads(const Request& request, int retryAfterSeconds) {
+        Response response(http::status::too_many_requests, request.version());
+        response.set(http::field::server, "gravcart-server");
+        response.set(http::field::content_type, "text/plain; charset=utf-8");
+        response.set(http::field::retry_after, std::to_string(retryAfterSeconds));
+        response.body() = "too many uploads from this address";
+        response.keep_alive(request.keep_alive());
+        response.prepare_payload();
+        return response;
     }
 
     void SendError(http::status status, const char* reason) {

@@ -3,16 +3,16 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-
 #include <unordered_set>
 
 #include "server/ChallengeService.h"
+#include "server/UploadRateLimit.h"
 
 namespace server {
 
 // A connection that can be asked to wind down.
 class SessionBase {
-public:
+  public:
     virtual ~SessionBase() = default;
     // Closes the connection at once if it waits for a request; otherwise the
     // request in progress is answered first and the connection closed after it.
@@ -22,9 +22,12 @@ public:
 // One server thread and the connections it runs. Everything here is touched
 // only from that thread, so connections need no locks.
 struct SessionHost {
-    SessionHost(ChallengeService& service, boost::asio::ssl::context* tls) : service(service), tls(tls) {}
+    SessionHost(ChallengeService& service, boost::asio::ssl::context* tls,
+                UploadRateLimit& uploadLimit)
+        : service(service), uploadLimit(uploadLimit), tls(tls) {}
 
     ChallengeService& service;
+    UploadRateLimit& uploadLimit;    // shared by every thread
     boost::asio::ssl::context* tls;  // none for plain HTTP
     bool isStopping = false;
     std::unordered_set<SessionBase*> sessions;

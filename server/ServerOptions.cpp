@@ -40,6 +40,8 @@ const char* const serverUsage =
     "gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
     "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
+    "  --uploads-per-minute  uploads one address may make per minute after a burst of 10, 0 for\n"
+    "             no limit (default 30)\n"
     "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
@@ -60,6 +62,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.databasePath = value;
         else if (name == "--threads")
             options.http.threads = ParseInteger(value, 1, 256, "--threads");
+        else if (name == "--uploads-per-minute")
+            options.http.uploadsPerMinute = ParseInteger(value, 0, 1000000, "--uploads-per-minute");
         else if (name == "--keep")
             options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
         else if (name == "--upload-workers")

@@ -29,7 +29,8 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
-// --key PATH, --threads N, --upload-workers N, --keep N and --help. Throws UsageError.
+// --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N and --help. Throws
+// UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 
 extern const char* const serverUsage;

@@ -54,7 +54,7 @@ wait_for_port() {
 }
 
 server_port=$(free_port)
-"$server_bin" --listen "127.0.0.1:$server_port" --db "$work/challenges.db" --threads "$threads" 2>/dev/null &
+"$server_bin" --listen "127.0.0.1:$server_port" --db "$work/challenges.db" --threads "$threads" --uploads-per-minute 0 2>/dev/null &
 server_pid=$!
 wait_for_port "$server_port"
 base="http://127.0.0.1:$server_port"

@@ -33,7 +33,7 @@ for connections in 16 64; do
   rates=()
   for _ in $(seq "$rounds"); do
     rm -f "$work"/challenges.db*
-    "$server_bin" --listen "127.0.0.1:$port" --db "$work/challenges.db" --threads "$threads" 2>/dev/null &
+    "$server_bin" --listen "127.0.0.1:$port" --db "$work/challenges.db" --threads "$threads" --uploads-per-minute 0 2>/dev/null &
     server_pid=$!
     for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
     output=$(FORM_FILE="$work/form-1.txt" timeout 120 wrk -t4 -c"$connections" -d"$duration" \

@@ -129,6 +129,21 @@ TEST_F(ServerProcessTest, KeepsAnAcknowledgedUploadThroughAKill9) {
 
 TEST_F(ServerProcessTest, ExitsWithZeroOnSigterm) { EXPECT_EQ(server.Stop(SIGTERM), 0); }
 
+TEST(UploadRateLimitOfTheServer, AnswersAnAddressUploadingTooFastWith429AndRetryAfter) {
+    ServerProcess server({.extraArguments = {"--uploads-per-minute", "6"}});
+    std::string form = EncodeForm(MakeChallengeFields({.samples = 5}));
+    std::vector<HttpResult> results;
+    for (int i = 0; i < 12; ++i)
+        results.push_back(PostForm(server.BaseUrl() + "/SaveChallenge.php", form));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(results[i].status, 200) << "the burst goes through: " << i;
+    for (int i = 10; i < 12; ++i) {
+        EXPECT_EQ(results[i].status, 429) << i;
+        EXPECT_EQ(results[i].headers["retry-after"], "10") << "one upload every 10 s";
+    }
+    EXPECT_EQ(Get(server.BaseUrl() + "/ServerStatus.php").status, 200) << "other requests go on";
+}
+
 TEST_F(ServerProcessTest, FinishesAnUploadInProgressWhenToldToStop) {
     std::string form = EncodeForm(MakeChallengeFields());
     std::string head =

@@ -63,7 +63,7 @@ void ExpectAllStored(const ServerProcess& server, const std::vector<Acknowledged
 }
 
 TEST(UploadDurability, AcknowledgesAndStoresEveryOneOfManyConcurrentUploads) {
-    ServerProcess server;
+    ServerProcess server({.extraArguments = {"--uploads-per-minute", "0"}});
     std::atomic<bool> keepGoing = true;
     std::vector<Acknowledged> acknowledged = UploadAtOnce(server, 12, 5, keepGoing);
     ASSERT_EQ(acknowledged.size(), 60u);
@@ -74,7 +74,7 @@ TEST(UploadDurability, AcknowledgesAndStoresEveryOneOfManyConcurrentUploads) {
 }
 
 TEST(UploadDurability, LosesNoAcknowledgedUploadWhenKilledMidway) {
-    ServerProcess server;
+    ServerProcess server({.extraArguments = {"--uploads-per-minute", "0"}});
     std::atomic<bool> keepGoing = true;
     std::vector<Acknowledged> acknowledged;
     std::thread uploads([&] { acknowledged = UploadAtOnce(server, 12, 40, keepGoing); });
