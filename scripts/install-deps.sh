@@ -10,7 +10,7 @@ packages=(
   libboost-dev libdeflate-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
-  python3 curl ca-certificates openssl
+  python3 curl ca-certificates openssl clang-format
 )
 
 missing=()

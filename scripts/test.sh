@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# GRAVCART_WERROR=ON (as CI sets it) makes every warning an error.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRAVCART_WERROR="${GRAVCART_WERROR:-OFF}" >/dev/null
 ninja -C build
 # No sound card on build machines: OpenAL's null backend, and hidden windows.
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy

@@ -228,7 +228,9 @@ TEST(GarageLevelers, ALevelerOffersTheFirstLevelStillForSaleAndNothingPastTheTop
         EXPECT_EQ(driver.Ok("find " + panel + "UpgradeButton")["interactable"], row.canUpgrade);
         EXPECT_EQ(driver.Ok("find " + panel + "CostText")["active"], row.canUpgrade);
         EXPECT_EQ(driver.Ok("find " + panel + "CoinSprite")["active"], row.canUpgrade);
-        if (row.price) EXPECT_EQ(driver.Ok("find " + panel + "CostText")["text"], row.price);
+        if (row.price) {
+            EXPECT_EQ(driver.Ok("find " + panel + "CostText")["text"], row.price);
+        }
         EXPECT_TRUE(driver.Ok("find " + panel + "DowngradeButton")["interactable"]);
     }
 }
