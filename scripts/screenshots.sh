@@ -132,3 +132,39 @@ SCRIPT
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/menus" --no-sound \
   --script "$data/menus.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/settings.png"; echo "$out/advert.png"
+
+# The story and the planet map at 16:9: KIRU's introduction half typed in the
+# chat scene, the tutorial's name choice, then the map zoomed onto a locked
+# planet (MOON) and onto the one the player is on (ICE).
+boxes=PlanetHubCanvas/NotificationBoxes
+buttons=PlanetSelectCanvas/Background/PlanetButtons
+cat >"$data/story.script" <<SCRIPT
+advance 1
+tell KIRU introduction IntroduceBoss KIRU
+advance 1.2
+frames 2
+screenshot $out/monologue.png
+skip
+tell MIMO challengeMessages Tutorial Nothing
+skip
+frames 2
+screenshot $out/namechoice.png
+goto PlanetSelect
+frames 2
+screenshot $out/planetmap.png
+click $buttons/MoonPlanetButton
+advance 2
+frames 2
+screenshot $out/planetmap-locked.png
+click PlanetSelectCanvas/ZoomOutButton
+advance 2
+click $buttons/IcePlanetButton
+advance 2
+frames 2
+screenshot $out/planetmap-unlocked.png
+SCRIPT
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/story" --no-sound \
+  --script "$data/story.script" --frames 0 >>"$out/screenshots.log" 2>&1
+for shot in monologue namechoice planetmap planetmap-locked planetmap-unlocked; do
+  echo "$out/$shot.png"
+done

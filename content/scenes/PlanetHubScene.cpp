@@ -33,26 +33,30 @@ std::shared_ptr<engine::Material> Paint(Color color) {
     return m;
 }
 
-engine::GameObject& MakeCamera(engine::GameObject& parent, std::string name, Color sky) {
+// The chat scenes stand this far aside, out of sight of the planet.
+constexpr float kChatSceneX = 200;
+
+engine::GameObject& MakeCamera(engine::GameObject& parent, std::string name, float x, Color sky) {
     engine::GameObject& camera = parent.AddChild(std::move(name));
-    camera.transform().SetPosition({0, 0, -12});
+    camera.transform().SetPosition({x, 0, -12});
     auto& c = camera.AddComponent<engine::Camera>();
     c.fieldOfView = 50;
     c.backgroundColor = sky;
+    c.depth = 1;  // over the cameras of the scenes around the hub
     return camera;
 }
 
 void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("PlanetHubSceneObjects");
     objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
-    MakeCamera(objects, "MainCamera", {0.02f, 0.02f, 0.06f, 1});
+    MakeCamera(objects, "MainCamera", 0, {0.02f, 0.02f, 0.06f, 1});
     objects.AddChild("Sun").AddComponent<engine::Light>();
     // The chat scenes: a wall of the planet's colour behind the speakers.
     engine::GameObject& chats = objects.AddChild("ChatScenes");
-    MakeCamera(chats, "ChatCamera", {0.05f, 0.05f, 0.08f, 1}).SetActive(false);
+    MakeCamera(chats, "ChatCamera", kChatSceneX, {0.05f, 0.05f, 0.08f, 1}).SetActive(false);
     for (const PlanetLook& p : kPlanets) {
         engine::GameObject& chat = chats.AddChild(std::string(p.id) + "ChatScene");
-        chat.transform().SetPosition({0, 0, 10});
+        chat.transform().SetPosition({kChatSceneX, 0, 10});
         auto& wall = chat.AddComponent<engine::MeshRenderer>();
         wall.mesh = engine::Mesh::Box({40, 24, 1});
         wall.material = Paint(p.chat);
