@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace server {
@@ -22,6 +23,12 @@ struct AccessRecord {
 //     status=200 bytes=2 ms=0.041 remote=127.0.0.1 encoding=identity
 // Untrusted text (the path) is escaped, so a line is always one line.
 void LogAccess(const AccessRecord& record);
+
+// From now on, writes the lines to the file at `path` instead of stderr.
+// Once it holds more than maxBytes it is renamed to path + ".1" (replacing
+// the one before) and a new one begun, so the log never takes more than
+// about twice maxBytes. Throws std::system_error when the file cannot be opened.
+void LogToFile(const std::string& path, std::size_t maxBytes);
 
 // A line outside any request: start-up, shutdown, store failures.
 //   time=... level=error event=server msg="store: disk I/O error"

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
+        if (!options.logPath.empty()) LogToFile(options.logPath, options.logMaxBytes);
         SqliteChallengeStore store(options.databasePath, options.keepPerGroup);
         UploadPipeline uploads(store, options.uploadWorkers);
         ChallengeService service(store, uploads);

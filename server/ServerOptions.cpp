@@ -42,6 +42,8 @@ const char* const serverUsage =
     "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
     "  --uploads-per-minute  uploads one address may make per minute after a burst of 10, 0 for\n"
     "             no limit (default 30)\n"
+    "  --log      file for the log lines instead of stderr, rotated to FILE.1 by size\n"
+    "  --log-max-bytes  size at which the log file is rotated (default 67108864)\n"
     "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
@@ -64,6 +66,11 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.http.threads = ParseInteger(value, 1, 256, "--threads");
         else if (name == "--uploads-per-minute")
             options.http.uploadsPerMinute = ParseInteger(value, 0, 1000000, "--uploads-per-minute");
+        else if (name == "--log")
+            options.logPath = value;
+        else if (name == "--log-max-bytes")
+            options.logMaxBytes =
+                static_cast<std::size_t>(ParseInteger(value, 4096, 2000000000, "--log-max-bytes"));
         else if (name == "--keep")
             options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
         else if (name == "--upload-workers")

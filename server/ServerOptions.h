@@ -17,6 +17,8 @@ struct ServerOptions {
     std::string databasePath = "gravcart-challenges.db";
     // Newest challenges kept per track and group, older ones pruned; 0 keeps all.
     std::int64_t keepPerGroup = 500;
+    std::string logPath;                         // empty: stderr
+    std::size_t logMaxBytes = 64 * 1024 * 1024;  // before the log file is rotated
     // Threads validating and compressing uploads, 1 to 256: one per core by default.
     int uploadWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool showHelp = false;
@@ -29,8 +31,8 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
-// --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N and --help. Throws
-// UsageError.
+// --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N, --log PATH,
+// --log-max-bytes N and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 
 extern const char* const serverUsage;

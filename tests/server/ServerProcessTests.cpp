@@ -144,6 +144,25 @@ TEST(UploadRateLimitOfTheServer, AnswersAnAddressUploadingTooFastWith429AndRetry
     EXPECT_EQ(Get(server.BaseUrl() + "/ServerStatus.php").status, 200) << "other requests go on";
 }
 
+TEST(AccessLogFile, IsRotatedBySizeSoThatItNeverGrowsPastTwiceItsBound) {
+    test_support::TempFolder folder;
+    std::string log = folder.File("access.log");
+    ServerProcess server({.extraArguments = {"--log", log, "--log-max-bytes", "4096"}});
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(Get(server.BaseUrl() + "/ServerStatus.php").status, 200);
+    ASSERT_EQ(Get(server.BaseUrl() + "/LastOne.php").status, 404);
+    server.Stop();
+    auto size = [](const std::string& path) { return std::filesystem::file_size(path); };
+    EXPECT_LT(size(log), 4096u + 512u);
+    ASSERT_TRUE(std::filesystem::exists(log + ".1")) << "200 lines of about 150 bytes were rotated";
+    EXPECT_LT(size(log + ".1"), 4096u + 512u);
+    std::ifstream file(log);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("path=/LastOne.php"), std::string::npos)
+        << "the newest lines are in the file";
+}
+
 TEST_F(ServerProcessTest, FinishesAnUploadInProgressWhenToldToStop) {
     std::string form = EncodeForm(MakeChallengeFields());
     std::string head =
