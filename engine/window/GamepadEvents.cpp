@@ -26,6 +26,21 @@ std::optional<Key> ButtonKey(Uint8 button) {
     }
 }
 
+std::optional<NavigationStep> ButtonStep(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return NavigationStep::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return NavigationStep::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return NavigationStep::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return NavigationStep::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
 float Travel(Sint16 value) { return static_cast<float>(value) / 32767.0f; }
 }  // namespace
 
@@ -60,6 +75,10 @@ bool GamepadEvents::Handle(const SDL_Event& e) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                if (auto step = ButtonStep(e.cbutton.button)) navigate_(*step);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) confirm_();
+            }
             if (auto key = ButtonKey(e.cbutton.button))
                 Update(e.cbutton.which, *key, true, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;

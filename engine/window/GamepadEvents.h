@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 
 #include "engine/Input.h"
+#include "engine/render/UiNavigation.h"
 
 struct _SDL_GameController;
 union SDL_Event;
@@ -13,7 +15,8 @@ namespace engine {
 // Game controllers through SDL's game controller API, turned into the
 // driving keys: the right trigger drives (X) and the left one brakes (Z),
 // the left stick or the d-pad tilts (Left, Right), A jumps (Space), B
-// boosts (C), Start is Escape. Controllers plugged in while the game runs
+// boosts (C), Start is Escape. In the menus the d-pad moves between buttons
+// and X presses the chosen one. Controllers plugged in while the game runs
 // are opened, and a controller pulled out lets go of what it held; without
 // one nothing changes.
 class GamepadEvents {
@@ -21,7 +24,9 @@ class GamepadEvents {
     static constexpr float kTriggerPress = 0.35f;  // of the trigger's travel, 0..1
     static constexpr float kStickPress = 0.5f;     // of the stick's travel, 0..1
 
-    explicit GamepadEvents(Input& input) : input_(input) {}
+    GamepadEvents(Input& input, std::function<void(NavigationStep)> navigate,
+                  std::function<void()> confirm)
+        : input_(input), navigate_(std::move(navigate)), confirm_(std::move(confirm)) {}
     ~GamepadEvents();
     GamepadEvents(const GamepadEvents&) = delete;
     GamepadEvents& operator=(const GamepadEvents&) = delete;
@@ -41,6 +46,8 @@ class GamepadEvents {
     void Apply();
 
     Input& input_;
+    std::function<void(NavigationStep)> navigate_;
+    std::function<void()> confirm_;
     std::map<int, _SDL_GameController*> open_;  // by joystick instance id
     std::map<int, Held> held_;
     std::array<bool, kKeys> pressed_{};  // what the controllers hold together

@@ -58,9 +58,34 @@ void WindowEvents::HandleKey(const SDL_KeyboardEvent& k, bool isDown) {
         if (k.keysym.sym == SDLK_BACKSPACE) ui_.EraseCharacter();
         if (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) ui_.SubmitText();
     }
+    if (!isTyping_ && isDown) Navigate(k.keysym.sym);
     std::optional<Key> key = GameKey(k.keysym.sym);
     if (!key || (isTyping_ && isDown && *key != Key::Escape)) return;
     isDown ? engine_.input().PressKey(*key) : engine_.input().ReleaseKey(*key);
+}
+
+void WindowEvents::Navigate(int key) {
+    const UiLayout& layout = ui_.layout();
+    switch (key) {
+        case SDLK_UP:
+            navigation_.Step(layout, NavigationStep::Up);
+            break;
+        case SDLK_DOWN:
+            navigation_.Step(layout, NavigationStep::Down);
+            break;
+        case SDLK_LEFT:
+            navigation_.Step(layout, NavigationStep::Left);
+            break;
+        case SDLK_RIGHT:
+            navigation_.Step(layout, NavigationStep::Right);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            navigation_.Confirm(layout);
+            break;
+        default:
+            break;
+    }
 }
 
 void WindowEvents::HandleWindow(const SDL_WindowEvent& w) {

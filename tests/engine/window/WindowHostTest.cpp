@@ -221,3 +221,54 @@ TEST_F(WindowHost, APluggedInGameControllerDrivesAsTheKeysDoUntilItIsPulledOut) 
     EXPECT_EQ(watcher.seen, (std::vector<std::string>{"X down", "Left down", "Space down",
                                                       "Left up", "X up", "Space up"}));
 }
+
+// Two buttons side by side and a third under a panel that covers it.
+class WindowMenu : public WindowHost {
+  protected:
+    WindowMenu() {
+        auto& canvas = MakeCanvas();
+        for (auto [name, x] : {std::pair{"Left", -300.0f}, {"Right", 300.0f}, {"Covered", 0.0f}}) {
+            auto& o = canvas.AddChild(name);
+            o.AddComponent<engine::Image>().layout = {
+                .x = x,
+                .y = std::string(name) == "Covered" ? 300.0f : 0.0f,
+                .width = 300,
+                .height = 200};
+            o.AddComponent<engine::Button>().onClick.AddListener(
+                [this, name = std::string(name)] { clicked.push_back(name); });
+        }
+        auto& cover = canvas.AddChild("Cover");
+        cover.AddComponent<engine::Image>().layout = {.y = 300, .width = 400, .height = 300};
+        host->RunFor(1);  // lays the canvas out
+    }
+    static void PushPadButton(SDL_JoystickID pad, Uint8 button) {
+        for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.cbutton.which = pad;
+            e.cbutton.button = button;
+            Push(e);
+        }
+    }
+    std::vector<std::string> clicked;
+};
+
+TEST_F(WindowMenu, TheArrowKeysAndEnterChooseAndPressButtonsSkippingCoveredOnes) {
+    PushKey(SDLK_DOWN, true);  // nothing chosen yet: the top left one
+    PushKey(SDLK_RETURN, true);
+    PushKey(SDLK_RIGHT, true);
+    PushKey(SDLK_DOWN, true);  // only the covered button lies below
+    PushKey(SDLK_KP_ENTER, true);
+    host->RunFor(1);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Left", "Right"}));
+}
+
+TEST_F(WindowMenu, TheDPadChoosesAndTheXButtonPresses) {
+    PushPadButton(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    PushPadButton(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    PushPadButton(0, SDL_CONTROLLER_BUTTON_X);
+    PushPadButton(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PushPadButton(0, SDL_CONTROLLER_BUTTON_X);
+    host->RunFor(1);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Right", "Left"}));
+}
