@@ -168,3 +168,18 @@ SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/story" --no-so
 for shot in monologue namechoice planetmap planetmap-locked planetmap-unlocked; do
   echo "$out/$shot.png"
 done
+
+# The race lobby at 16:9 on ICE, offering the boss race of the recorded
+# challenge in tests/data: both carts on the ice stage and the boss rewards.
+mkdir -p "$data/lobby/BossChallenges"
+cp tests/data/ICEBossChallengeData.xml "$data/lobby/BossChallenges/"
+cat >"$data/lobby.script" <<SCRIPT
+advance 1
+boss-race ICE
+advance 1
+frames 3
+screenshot $out/lobby.png
+SCRIPT
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/lobby" --no-sound \
+  --script "$data/lobby.script" --frames 0 >>"$out/screenshots.log" 2>&1
+echo "$out/lobby.png"

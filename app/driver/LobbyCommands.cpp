@@ -1,5 +1,6 @@
 #include "app/driver/Driver.h"
 #include "core/GameManager.h"
+#include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
 #include "lobby/RaceLobbyController.h"
 
@@ -70,6 +71,9 @@ void AddLobbyCommands(Driver& d) {
         if (!planet) throw CommandError("no planet \"" + a.words[0] + "\"");
         gm.player->currentPlanetId = planet->planetId;
         gm.SetIsChallengingBoss(true);
+        if (!planet->GetBossChallenge())
+            planet->AddBossChallenge(
+                Controller::SaveSystem::LoadBossChallengeData(planet->planetId));
         for (const auto& character : gm.characters) {
             if (character->CharacterName == planet->bossId && planet->GetBossChallenge())
                 character->Challenge = planet->GetBossChallenge();

@@ -25,8 +25,8 @@ void BuildStage(engine::Scene& scene) {
     scenery.transform().SetLocalEulerAngles({0, 90, 0});
     BuildPlanetBackdrops(scenery);
     engine::GameObject& camera = scene.CreateRoot("RaceLobbyMainCamera");
-    camera.transform().SetPosition({8.6f, 2.6f, -2.6f});
-    camera.transform().SetEulerAngles({9, 315, 0});
+    camera.transform().SetPosition({12.5f, 3.6f, -6.5f});
+    camera.transform().SetEulerAngles({11, 315, 0});
     camera.AddComponent<engine::Camera>().fieldOfView = 40;
     engine::GameObject& sun = scene.CreateRoot("RaceLobbySun");
     sun.transform().SetEulerAngles({45, 330, 0});

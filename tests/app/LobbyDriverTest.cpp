@@ -302,4 +302,32 @@ TEST_F(RaceLobby, OnSandTheStageIsTheDunesWithTheSandstormAndThePlayersCartAlone
     EXPECT_EQ(Lobby()["playerCart"]["parts"]["Body"].size(), 1u);
 }
 
+// The boss race skips the search and the wager: the boss's stored challenge,
+// its wager taken at once, the rewards shown, and RACE goes straight on.
+TEST_F(RaceLobby, ABossRaceShowsTheRewardsTakesTheBossWagerAndRacesAtOnce) {
+    test_support::TempFolder data("boss-lobby");
+    std::filesystem::create_directories(data.path() / "BossChallenges");
+    std::filesystem::copy_file(
+        std::filesystem::path(GRAVCART_TEST_DATA_DIR) / "ICEBossChallengeData.xml",
+        data.path() / "BossChallenges" / "ICEBossChallengeData.xml");
+    StartGame({}, data.path());
+    driver->Ok("boss-race ICE");
+    driver->Ok("advance 0.1");
+    auto lobby = Lobby();
+    EXPECT_EQ(lobby["isChallengingBoss"], true);
+    EXPECT_EQ(lobby["skipRunning"], false) << "a boss offer never expires";
+    EXPECT_EQ(lobby["challengerUsername"], "CartBot");
+    EXPECT_TRUE(lobby["challengerCart"]["active"]);
+    EXPECT_EQ(Coins(), 100000 - 15000) << "ICE's boss wager";
+    const std::string reward = "find RaceLobbyCanvas/ChallengeUI/Background/RewardInfo";
+    EXPECT_TRUE(driver->Ok(reward)["active"]);
+    EXPECT_EQ(driver->Ok(reward + "/CoinRewardText")["text"], "45.0k");
+    EXPECT_EQ(driver->Ok(reward + "/RibbonRewardText")["text"], "25");
+    EXPECT_FALSE(driver->Ok("find " + kWager.substr(0, kWager.size() - 1))["active"]);
+    EXPECT_FALSE(driver->Ok("find RaceLobbyCanvas/ChallengeUI/Buttons/NextButton")["active"]);
+    driver->Ok(kButtons + "RaceButton");
+    EXPECT_EQ(driver->Ok("scene")["scene"], "Racing");
+    EXPECT_EQ(Coins(), 100000 - 15000);
+}
+
 }  // namespace

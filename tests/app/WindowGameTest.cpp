@@ -153,3 +153,31 @@ TEST(WindowGame, TheFreeRibbonButtonPlaysTheLocalAdvertCard) {
     EXPECT_LT(before.Count(stripe, from, to), before.Pixels() / 100);
     EXPECT_GT(after.Count(stripe, from, to), after.Pixels() / 5);
 }
+
+// The lobby at 16:9 offering a boss race: both carts stand painted on the ice
+// stage, the player's on the left and the challenger's on the right.
+TEST(WindowGame, TheLobbyShowsBothCartsInTheirPaintOnThePlanetsStage) {
+    test_support::TempFolder folder("lobby-window");
+    const fs::path& dir = folder.path();
+    fs::create_directories(dir / "data" / "BossChallenges");
+    fs::copy_file(fs::path(GRAVCART_TEST_DATA_DIR) / "ICEBossChallengeData.xml",
+                  dir / "data" / "BossChallenges" / "ICEBossChallengeData.xml");
+    const fs::path script = dir / "lobby.script", shot = dir / "lobby.png";
+    std::ofstream(script) << "advance 1\nboss-race ICE\nadvance 1\nframes 3\nscreenshot "
+                          << shot.string() << "\n";
+    std::string command = std::string("SDL_VIDEODRIVER=offscreen ") + GRAVCART_PATH +
+                          " --data-dir " + (dir / "data").string() +
+                          " --no-sound --size 1280x720 --frames 0 --script " + script.string() +
+                          " > " + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(dir / "out.txt").rdbuf();
+
+    const Picture picture(shot);
+    ASSERT_FALSE(picture.rgba.empty());
+    EXPECT_GT(picture.DifferingFromCorner(), picture.Pixels() / 100) << "not blank";
+    // The standard body paint is the only orange on the ice.
+    auto orange = [](const unsigned char* p) {
+        return p[0] > 150 && p[1] > 50 && p[1] < 140 && p[2] < 70;
+    };
+    EXPECT_GT(picture.Count(orange, {0, 0.3f}, {0.5f, 0.75f}), picture.Pixels() / 400);
+    EXPECT_GT(picture.Count(orange, {0.5f, 0.3f}, {1, 0.75f}), picture.Pixels() / 400);
+}
