@@ -18,14 +18,17 @@ struct MapPlanet {
     const char* label;
     float x, y, radius;
     Color color;
+    // How far right of the planet its zoom camera stands, so the planet sits
+    // beside its card (which is on the right, or for POISON and RING on the left).
+    float lookAside;
 };
 constexpr MapPlanet kMapPlanets[] = {
-    {"Ice", "ICE", -20, 2, 3, {0.8f, 0.9f, 1, 1}},
-    {"Sand", "SAND", -12, -3, 3.4f, {0.9f, 0.74f, 0.45f, 1}},
-    {"Moon", "MOON", -4, 3, 2.2f, {0.62f, 0.62f, 0.65f, 1}},
-    {"Poison", "POISON", 4, -2, 3.2f, {0.5f, 0.8f, 0.25f, 1}},
-    {"Mars", "MARS", 12, 3, 2.8f, {0.78f, 0.35f, 0.2f, 1}},
-    {"Ring", "RING", 20, -1, 3.8f, {0.6f, 0.5f, 0.88f, 1}},
+    {"Ice", "ICE", -20, 2, 3, {0.8f, 0.9f, 1, 1}, 2.5f},
+    {"Sand", "SAND", -12, -3, 3.4f, {0.9f, 0.74f, 0.45f, 1}, 2.5f},
+    {"Moon", "MOON", -4, 3, 2.2f, {0.62f, 0.62f, 0.65f, 1}, 2.5f},
+    {"Poison", "POISON", 4, -2, 3.2f, {0.5f, 0.8f, 0.25f, 1}, -2.5f},
+    {"Mars", "MARS", 12, 3, 2.8f, {0.78f, 0.35f, 0.2f, 1}, 2.5f},
+    {"Ring", "RING", 20, -1, 3.8f, {0.6f, 0.5f, 0.88f, 1}, -2.5f},
 };
 constexpr float kCameraDistance = 30;  // metres in front of the row of planets
 constexpr float kZoomDistance = 12;
@@ -67,8 +70,8 @@ void BuildSceneObjects(engine::Scene& scene) {
     AddCamera(cameras, "MainCamera", {0, 0, -kCameraDistance}, 75);
     AddCamera(cameras, "16:9Camera", {0, 0, -kCameraDistance}, 60);
     for (const MapPlanet& p : kMapPlanets)
-        AddCamera(cameras, std::string(p.object) + "PlanetZoomCamera", {p.x, p.y, -kZoomDistance},
-                  40);
+        AddCamera(cameras, std::string(p.object) + "PlanetZoomCamera",
+                  {p.x + p.lookAside, p.y, -kZoomDistance}, 40);
 }
 
 void BuildCard(engine::GameObject& background) {

@@ -61,8 +61,9 @@ TEST_F(PlanetMap, TheCardAppearsWhenTheZoomHasRunItsCourse) {
     EXPECT_FALSE(map["zooming"]);
     EXPECT_TRUE(map["cardShown"]);
     EXPECT_EQ(map["selected"], "SAND");
-    // Close to the planet's zoom camera, not necessarily on it.
-    EXPECT_NEAR(map["cameraPosition"][0].get<double>(), -12, 0.1);
+    // Close to the planet's zoom camera (beside SAND at x = -12, so that the
+    // planet stands left of its card), not necessarily on it.
+    EXPECT_NEAR(map["cameraPosition"][0].get<double>(), -9.5, 0.1);
     EXPECT_NEAR(map["cameraPosition"][2].get<double>(), -12, 0.1);
 
     EXPECT_EQ(TextOf(kCard + "PlanetName"), "KHAMSIN");
