@@ -330,4 +330,34 @@ TEST_F(RaceLobby, ABossRaceShowsTheRewardsTakesTheBossWagerAndRacesAtOnce) {
     EXPECT_EQ(Coins(), 100000 - 15000);
 }
 
+TEST_F(RaceLobby, NextDropsTheOfferAndSearchesAgain) {
+    SeedIceTracks(server, 1, "Frosty Racer");
+    SeedIceTracks(server, 2, "Frosty Racer");
+    StartGame();
+    EnterFromTheHubAndFindAChallenger();
+    driver->Ok(kButtons + "NextButton");
+    auto searching = Lobby();
+    EXPECT_EQ(searching["waiting"], "SEARCHING FOR OPPONENT");
+    EXPECT_EQ(searching["skipRunning"], false) << "the old offer's timer stops";
+    driver->Ok("advance 0.1");
+    EXPECT_EQ(driver->Ok(kOpponent + "OpponentNameText")["text"], "SEARCHING");
+    EXPECT_FALSE(Lobby()["challengerCart"]["active"]);
+    RunUntil([&] { return Lobby()["skipRunning"] == true; });
+    EXPECT_EQ(Lobby()["challengerUsername"], "Frosty Racer");
+}
+
+// The profile names the top level of every part but owns only the first.
+TEST_F(RaceLobby, ThePlayersCartWearsTheHighestOwnedLevelsAndTheProfileKeepsThem) {
+    const EditedProfile locked(std::vector<EditedProfile::Edit>{
+        {"<(body|engine|tire|afterburner)_level>0<", "<$1_level>8<"}});
+    StartGame({}, locked.path());
+    ASSERT_EQ(driver->Ok("profile")["profile"]["configuration"]["EngineLevel"], 8);
+    driver->Ok("online off");
+    driver->Ok("goto RaceLobby");
+    const auto configuration = driver->Ok("profile")["profile"]["configuration"];
+    for (const char* level : {"BodyLevel", "EngineLevel", "TireLevel", "AfterBurnerLevel"})
+        EXPECT_EQ(configuration[level], 0) << level;
+    EXPECT_EQ(Lobby()["playerCart"]["parts"]["Body"][0], "BodyB11(Clone)");
+}
+
 }  // namespace
