@@ -84,6 +84,8 @@ void MonologueBox::Begin() {
     engine::GameObject& box = gameObject();
     CharacterImage = &engine::RequireComponent<engine::Image>(
         box.RequireChild("Background/MessageBackground/BodyBackground/CharacterImage"));
+    CharacterInitial = &engine::RequireComponent<engine::Text>(
+        box.RequireChild("Background/MessageBackground/BodyBackground/CharacterImage/Initial"));
     MessageText = &engine::RequireComponent<engine::Text>(
         box.RequireChild("Background/MessageBackground/BodyBackground/MessageText"));
     CharacterNameText = &engine::RequireComponent<engine::Text>(
@@ -108,6 +110,8 @@ void MonologueBox::UpdateMessageReturnSequence(int index) {
     const Message& message = monologue_->Messages[static_cast<size_t>(index)];
     CharacterImage->sprite = message.CharacterSprite;
     CharacterImage->color = message.CharacterColor;
+    CharacterInitial->text =
+        message.CharacterName.substr(0, CharacterLength(message.CharacterName, 0));
     CharacterNameText->text = message.CharacterName;
     MessageText->text.clear();
     typing_ = StartRoutine(PlayMessageBody(gameManager_, message.MessageBody, *MessageText));

@@ -31,6 +31,8 @@ class MonologueBox : public engine::Component {
     int currentMessage = 0;
     std::string unlockType, unlockWhat;
     engine::Image* CharacterImage = nullptr;
+    // The speaker's initial, on the picture.
+    engine::Text* CharacterInitial = nullptr;
     engine::Text* MessageText = nullptr;
     engine::Text* CharacterNameText = nullptr;
 
