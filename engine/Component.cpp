@@ -41,6 +41,7 @@ void Component::Activate() {
     }
     if (enabled_ && !live_ && owner_->activeInHierarchy()) {
         live_ = true;
+        engine().activated_.push_back(this);
         if (!started_) engine().pendingStarts_.push_back(this);
         OnEnable();
     }
@@ -49,6 +50,7 @@ void Component::Activate() {
 void Component::Deactivate() {
     if (!live_) return;
     live_ = false;
+    engine().listsNeedPruning_ = true;
     StopAllRoutines();
     OnDisable();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,7 @@ class Component {
     bool started_ = false;
     bool live_ = false;  // OnEnable has run without a matching OnDisable
     bool hasUpdate_ = true, hasFixedUpdate_ = true;
+    std::uint64_t order_ = 0;  // creation order, which the loop calls in
     std::vector<RoutineHandle> routines_;
     std::vector<Connection> connections_;  // dropped with the component
 

@@ -56,6 +56,7 @@ void Engine::RunFrame(float frameSeconds) {
 
     time_.deltaTime = frameSeconds;
     RunPendingStarts();
+    ListActivatedComponents();
     for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
         if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) {
@@ -70,11 +71,34 @@ void Engine::RunFrame(float frameSeconds) {
     if (listsNeedPruning_) PruneComponentLists();
 }
 
+void Engine::RegisterComponent(Component& c) {
+    c.order_ = nextComponentOrder_++;
+    components_.push_back(&c);
+}
+
 void Engine::PruneComponentLists() {
     listsNeedPruning_ = false;
     std::erase(components_, nullptr);
-    std::erase_if(updaters_, [](Component* c) { return !c || !c->hasUpdate_; });
-    std::erase_if(fixedUpdaters_, [](Component* c) { return !c || !c->hasFixedUpdate_; });
+    std::erase_if(updaters_, [](Component* c) { return !c || !c->live_ || !c->hasUpdate_; });
+    std::erase_if(fixedUpdaters_,
+                  [](Component* c) { return !c || !c->live_ || !c->hasFixedUpdate_; });
+}
+
+void Engine::ListActivatedComponents() {
+    if (activated_.empty()) return;
+    if (listsNeedPruning_) PruneComponentLists();  // the search below needs no gaps
+    std::vector<Component*> batch;
+    batch.swap(activated_);
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    for (Component* c : batch) {
+        if (!c || !c->live_) continue;
+        for (auto [list, acts] : {std::pair{&updaters_, c->hasUpdate_},
+                                  std::pair{&fixedUpdaters_, c->hasFixedUpdate_}}) {
+            if (!acts) continue;
+            auto at = std::lower_bound(list->begin(), list->end(), c, byOrder);
+            if (at == list->end() || *at != c) list->insert(at, c);
+        }
+    }
 }
 
 void Engine::RunFixedStep() {
@@ -83,6 +107,7 @@ void Engine::RunFixedStep() {
     time_.inFixedStep = true;
     time_.deltaTime = Time::fixedDeltaTime;
     RunPendingStarts();
+    ListActivatedComponents();
     for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
         Component* c = fixedUpdaters_[i];
         if (c && c->live_ && c->started_ && !c->owner_->isDestroyed_) {
@@ -133,8 +158,10 @@ void Engine::UnregisterComponent(Component& c) {
         auto it = std::find(list->begin(), list->end(), &c);
         if (it != list->end()) *it = nullptr;
     }
+    std::replace(activated_.begin(), activated_.end(), &c, static_cast<Component*>(nullptr));
     listsNeedPruning_ = true;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c,
+                 static_cast<Component*>(nullptr));
 }
 
 void Engine::Destroy(GameObject& object) {
@@ -266,7 +293,9 @@ GameObject& Engine::Instantiate(std::string_view templateName, GameObject* paren
     return object;
 }
 
-GameObject& Engine::CreateObject(std::string name) { return defaultScene().CreateRoot(std::move(name)); }
+GameObject& Engine::CreateObject(std::string name) {
+    return defaultScene().CreateRoot(std::move(name));
+}
 
 void Engine::AdoptSurvivor(std::unique_ptr<GameObject> object) {
     object->survives_ = true;
@@ -306,6 +335,16 @@ GameObject* FindActive(GameObject& o, const std::function<bool(const GameObject&
     }
     return nullptr;
 }
+
+// Inactive subtrees are skipped whole: nothing below an inactive object is
+// active in the hierarchy, and the loaded but switched-off scenes hold most
+// of the objects.
+void CollectActiveWithTag(GameObject& o, std::string_view tag, std::vector<GameObject*>& found) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    // The full check only for a match: it also waits for a scene to finish building.
+    if (o.tag() == tag && o.activeInHierarchy()) found.push_back(&o);
+    for (const auto& child : o.children()) CollectActiveWithTag(*child, tag, found);
+}
 }  // namespace
 
 template <class Search>
@@ -335,8 +374,9 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    ForEachObject([&](GameObject& o) {
-        if (o.tag() == tag && o.activeInHierarchy() && !o.isDestroyed()) found.push_back(&o);
+    SearchRoots([&](GameObject& root) -> GameObject* {
+        CollectActiveWithTag(root, tag, found);
+        return nullptr;
     });
     return found;
 }
@@ -344,7 +384,8 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 GameObject* Engine::FindPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     // Only the first root of that name counts, even when the rest of the
     // path is not below it.
     bool rootSeen = false;

@@ -153,14 +153,13 @@ class Engine {
     const std::vector<std::unique_ptr<GameObject>>& survivors() const { return survivors_; }
 
   private:
-    void RegisterComponent(Component& c) {
-        components_.push_back(&c);
-        updaters_.push_back(&c);
-        fixedUpdaters_.push_back(&c);
-    }
-    // Drops gone components, and those whose Update or FixedUpdate turned
-    // out to be the empty default, from the lists the loop walks.
+    void RegisterComponent(Component& c);
+    // Drops gone and switched-off components, and those whose Update or
+    // FixedUpdate turned out to be the empty default, from the loop's lists.
     void PruneComponentLists();
+    // Puts the components switched on since the last pass into the loop's
+    // lists, at their place in creation order.
+    void ListActivatedComponents();
     void UnregisterComponent(Component& c);
     void RunPendingStarts();
     void RunFixedStep();
@@ -189,8 +188,12 @@ class Engine {
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::unique_ptr<GameObject>> survivors_;
     std::vector<Component*> components_;  // creation order; nullptr once gone
-    // The same order, less the components known not to act each frame or step.
+    // The live components in the same order, less those known not to act
+    // each frame or step. Switched-off scenes hold most components, so the
+    // loop walks only these.
     std::vector<Component*> updaters_, fixedUpdaters_;
+    std::vector<Component*> activated_;  // switched on, not yet listed; nullptr once gone
+    std::uint64_t nextComponentOrder_ = 0;
     bool listsNeedPruning_ = false;
     std::vector<Component*> pendingStarts_;  // live, not started yet; nullptr once gone
     std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -56,6 +56,36 @@ TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenSwitchedOn) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnEnable"}));
 }
 
+// Names itself in a shared journal each step and frame.
+class Caller : public engine::Component {
+  public:
+    Caller(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
+    void FixedUpdate() override { journal_.push_back("step " + name_); }
+    void Update() override { journal_.push_back("frame " + name_); }
+
+  private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+TEST_F(Lifecycle, ComponentsSwitchedOffAndOnAgainAreCalledInCreationOrder) {
+    for (const char* name : {"A", "B", "C"}) {
+        scene->CreateRoot(name).AddComponent<Caller>(journal, name);
+    }
+    auto& b = *engine.Find("B");
+    Frames(2);
+    b.SetActive(false);
+    Frames(2);  // one step and two frames without B
+    b.SetActive(true);
+    journal.clear();
+    Frames(2);
+    // Each of the two frames crosses one step here.
+    EXPECT_EQ(journal, (std::vector<std::string>{"step A", "step B", "step C", "frame A", "frame B",
+                                                 "frame C", "step A", "step B", "step C", "frame A",
+                                                 "frame B", "frame C"}));
+}
+
 TEST_F(Lifecycle, DestroyDisablesThenDestroysAtTheEndOfTheFrame) {
     auto& object = scene->CreateRoot("Object");
     object.AddComponent<Recorder>(journal);
