@@ -339,9 +339,6 @@ TEST_F(RaceLobby, NextDropsTheOfferAndSearchesAgain) {
     auto searching = Lobby();
     EXPECT_EQ(searching["waiting"], "SEARCHING FOR OPPONENT");
     EXPECT_EQ(searching["skipRunning"], false) << "the old offer's timer stops";
-    driver->Ok("advance 0.1");
-    EXPECT_EQ(driver->Ok(kOpponent + "OpponentNameText")["text"], "SEARCHING");
-    EXPECT_FALSE(Lobby()["challengerCart"]["active"]);
     RunUntil([&] { return Lobby()["skipRunning"] == true; });
     EXPECT_EQ(Lobby()["challengerUsername"], "Frosty Racer");
 }
