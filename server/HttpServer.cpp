@@ -1,5 +1,9 @@
 #include "server/HttpServer.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -31,12 +35,36 @@ std::vector<std::unique_ptr<SessionHost>> MakeHosts(ChallengeService& service,
     return hosts;
 }
 
+// Descriptors kept free beyond the connections: the database, the log, the
+// listening socket, and a connection turned away with a 503.
+constexpr rlim_t spareDescriptors = 64;
+
+// The connection cap, lowered to fit the descriptor limit (raised to its
+// hard maximum first), so that accept never fails for want of descriptors.
+std::size_t DescriptorBoundConnections(int wanted) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return static_cast<std::size_t>(wanted);
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    rlim_t room = limit.rlim_cur > 2 * spareDescriptors ? limit.rlim_cur - spareDescriptors
+                                                        : spareDescriptors;
+    return static_cast<std::size_t>(std::min<rlim_t>(static_cast<rlim_t>(wanted), room));
+}
+
+// Idle connections each thread closes when the server is full.
+constexpr std::size_t evictedPerThread = 16;
+
 }  // namespace
 
 HttpServer::HttpServer(const ServerSettings& settings, ChallengeService& service)
     : tls(settings.certificatePath.empty() ? std::nullopt
                                            : std::optional(MakeTlsContext(settings))),
       uploadLimit(settings.uploadsPerMinute, settings.uploadBurst),
+      connectionLimits(DescriptorBoundConnections(settings.maxConnections),
+                       static_cast<std::size_t>(settings.maxConnectionsPerAddress)),
       hosts(MakeHosts(service, tls ? &*tls : nullptr, uploadLimit, settings.threads)),
       acceptor(hosts.front()->ioContext) {
     acceptor.open(settings.endpoint.protocol());
@@ -74,23 +102,53 @@ void HttpServer::Start() {
 void HttpServer::Accept() {
     SessionHost& host = *hosts[nextHost];
     nextHost = (nextHost + 1) % hosts.size();
-    acceptor.async_accept(
-        host.ioContext, [this, &host](boost::system::error_code error, tcp::socket socket) {
-            if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
-            if (error) {
-                // Out of descriptors, usually: wait a little instead of spinning.
-                LogEvent("warning", "accept: " + error.message());
-                auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(),
-                                                                  std::chrono::milliseconds(50));
-                return timer->async_wait([this, timer](boost::system::error_code) {
-                    if (acceptor.is_open()) Accept();
-                });
-            }
-            asio::post(host.ioContext, [&host, socket = std::move(socket)]() mutable {
-                StartSession(std::move(socket), host);
+    acceptor.async_accept(host.ioContext, [this, &host](boost::system::error_code error,
+                                                        tcp::socket socket) {
+        if (error == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (error) {
+            // Out of descriptors, usually: wait a little instead of spinning.
+            LogEvent("warning", "accept: " + error.message());
+            auto timer = std::make_shared<asio::steady_timer>(acceptor.get_executor(),
+                                                              std::chrono::milliseconds(50));
+            return timer->async_wait([this, timer](boost::system::error_code) {
+                if (acceptor.is_open()) Accept();
             });
-            Accept();
+        }
+        boost::system::error_code ignored;
+        auto peer = socket.remote_endpoint(ignored);
+        std::string remote = ignored ? "-" : peer.address().to_string();
+        auto verdict = connectionLimits.Admit(remote);
+        if (verdict != ConnectionLimits::Verdict::Admitted) {
+            TurnAway(socket, verdict == ConnectionLimits::Verdict::ServerFull);
+            return Accept();
+        }
+        ConnectionLimits::Ticket ticket(connectionLimits, remote);
+        asio::post(host.ioContext, [&host, socket = std::move(socket), remote = std::move(remote),
+                                    ticket = std::move(ticket)]() mutable {
+            StartSession(std::move(socket), std::move(remote), std::move(ticket), host);
         });
+        Accept();
+    });
+}
+
+void HttpServer::TurnAway(tcp::socket& socket, bool serverFull) {
+    static constexpr std::string_view answer =
+        "HTTP/1.1 503 Service Unavailable\r\nServer: gravcart-server\r\nRetry-After: 1\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\nContent-Length: 20\r\nConnection: close\r\n\r\n"
+        "too many connections";
+    // A fresh socket's send buffer takes these bytes at once; never wait for a stranger.
+    boost::system::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(asio::buffer(answer), ignored);
+    socket.shutdown(tcp::socket::shutdown_send, ignored);
+    // Unread request bytes would turn the close into a reset that can lose the answer.
+    std::array<char, 4096> unread;
+    while (socket.read_some(asio::buffer(unread), ignored) > 0) {
+    }
+    socket.close(ignored);
+    if (serverFull)
+        for (auto& host : hosts)
+            asio::post(host->ioContext, [&host = *host] { EvictIdle(host, evictedPerThread); });
 }
 
 void HttpServer::Stop() {

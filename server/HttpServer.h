@@ -22,6 +22,8 @@ struct ServerSettings {
     std::string keyPath;          // PEM private key
     int uploadsPerMinute = 30;    // per address; 0 for no limit
     int uploadBurst = 10;         // uploads an address may make at once before the rate holds
+    int maxConnections = 10000;   // open at once, kept below the descriptor limit
+    int maxConnectionsPerAddress = 64;
 };
 
 // The listening socket and the threads that serve its connections. One
@@ -48,9 +50,13 @@ class HttpServer {
 
   private:
     void Accept();
+    // Answers a connection beyond the caps with 503 and closes it; when the
+    // server is full, idle keep-alive connections make room for the retry.
+    void TurnAway(boost::asio::ip::tcp::socket& socket, bool serverFull);
 
     std::optional<boost::asio::ssl::context> tls;
     UploadRateLimit uploadLimit;
+    ConnectionLimits connectionLimits;
     std::vector<std::unique_ptr<SessionHost>> hosts;
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
         keepRunning;

@@ -36,8 +36,11 @@ bool IsParseError(const beast::error_code& error) {
 template <class Stream>
 class Session : public SessionBase, public std::enable_shared_from_this<Session<Stream>> {
   public:
-    Session(Stream stream, SessionHost& host, std::string remote)
-        : stream(std::move(stream)), host(host), remote(std::move(remote)) {
+    Session(Stream stream, SessionHost& host, std::string remote, ConnectionLimits::Ticket ticket)
+        : stream(std::move(stream)),
+          host(host),
+          remote(std::move(remote)),
+          ticket(std::move(ticket)) {
         host.sessions.insert(this);
     }
     ~Session() override { host.sessions.erase(this); }
@@ -57,9 +60,10 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
 
     void Stop() override {
-        bool waitsForRequest =
-            state == State::Idle && buffer.size() == 0 && (!parser || !parser->got_some());
-        if (waitsForRequest) Tcp().cancel();
+        if (IsIdle()) Tcp().cancel();
+    }
+    bool IsIdle() const override {
+        return state == State::Idle && buffer.size() == 0 && (!parser || !parser->got_some());
     }
 
   private:
@@ -232,6 +236,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     Stream stream;
     SessionHost& host;
     std::string remote;
+    ConnectionLimits::Ticket ticket;
     State state = State::Idle;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
@@ -244,20 +249,29 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
 
 }  // namespace
 
-void StartSession(asio::ip::tcp::socket socket, SessionHost& host) {
+void StartSession(asio::ip::tcp::socket socket, std::string remote, ConnectionLimits::Ticket ticket,
+                  SessionHost& host) {
     beast::error_code error;
     socket.set_option(asio::ip::tcp::no_delay(true), error);
-    auto peer = socket.remote_endpoint(error);
-    std::string remote = error ? "-" : peer.address().to_string();
     if (host.tls) {
         using TlsStream = beast::ssl_stream<beast::tcp_stream>;
         std::make_shared<Session<TlsStream>>(TlsStream(std::move(socket), *host.tls), host,
-                                             std::move(remote))
+                                             std::move(remote), std::move(ticket))
             ->Start();
     } else {
         std::make_shared<Session<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)), host,
-                                                     std::move(remote))
+                                                     std::move(remote), std::move(ticket))
             ->Start();
+    }
+}
+
+void EvictIdle(SessionHost& host, std::size_t count) {
+    std::vector<SessionBase*> sessions(host.sessions.begin(), host.sessions.end());
+    for (SessionBase* session : sessions) {
+        if (count == 0) return;
+        if (!session->IsIdle()) continue;
+        session->Stop();
+        --count;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "server/ChallengeService.h"
+#include "server/ConnectionLimits.h"
 #include "server/UploadRateLimit.h"
 
 namespace server {
@@ -17,6 +18,8 @@ class SessionBase {
     // Closes the connection at once if it waits for a request; otherwise the
     // request in progress is answered first and the connection closed after it.
     virtual void Stop() = 0;
+    // Whether it waits for a request, with none begun: closing it loses nothing.
+    virtual bool IsIdle() const = 0;
 };
 
 // One server thread and the connections it runs. Everything here is touched
@@ -37,7 +40,13 @@ struct SessionHost {
 
 // Serves HTTP(S) on a connected socket until the peer leaves, a timeout
 // passes or the host stops. Call on the host's thread.
-void StartSession(boost::asio::ip::tcp::socket socket, SessionHost& host);
+// `ticket` holds its place among the server's connections until it ends.
+void StartSession(boost::asio::ip::tcp::socket socket, std::string remote,
+                  ConnectionLimits::Ticket ticket, SessionHost& host);
+
+// Closes up to `count` of the host's idle keep-alive connections, to make
+// room for new clients. Call on the host's thread.
+void EvictIdle(SessionHost& host, std::size_t count);
 
 // Winds down every connection of the host. Call on the host's thread.
 void StopSessions(SessionHost& host);

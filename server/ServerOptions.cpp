@@ -44,6 +44,9 @@ const char* const serverUsage =
     "             no limit (default 30)\n"
     "  --log      file for the log lines instead of stderr, rotated to FILE.1 by size\n"
     "  --log-max-bytes  size at which the log file is rotated (default 67108864)\n"
+    "  --max-connections  open at once, beyond it 503 (default 10000, lowered to fit the "
+    "descriptor limit)\n"
+    "  --max-connections-per-address  open at once from one address, beyond it 503 (default 64)\n"
     "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
@@ -71,6 +74,11 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
         else if (name == "--log-max-bytes")
             options.logMaxBytes =
                 static_cast<std::size_t>(ParseInteger(value, 4096, 2000000000, "--log-max-bytes"));
+        else if (name == "--max-connections")
+            options.http.maxConnections = ParseInteger(value, 1, 1000000, "--max-connections");
+        else if (name == "--max-connections-per-address")
+            options.http.maxConnectionsPerAddress =
+                ParseInteger(value, 1, 1000000, "--max-connections-per-address");
         else if (name == "--keep")
             options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
         else if (name == "--upload-workers")
