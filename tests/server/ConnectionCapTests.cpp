@@ -45,12 +45,16 @@ long StatusWithin3Seconds(const ServerProcess& server) {
     return status;
 }
 
-TEST(ConnectionCaps, AFullServerAnswers503WithRetryAfterAndMakesRoomByClosingIdleConnections) {
-    ServerProcess server({.extraArguments = {"--max-connections", "20"}});
-    IdleConnections stranger(server.Port(), 20);
+void ExpectTurnedAway(const ServerProcess& server) {
     HttpResult turnedAway = Get(server.BaseUrl() + "/ServerStatus.php");
     EXPECT_EQ(turnedAway.status, 503);
     EXPECT_EQ(turnedAway.headers["retry-after"], "1");
+}
+
+TEST(ConnectionCaps, AFullServerAnswers503WithRetryAfterAndMakesRoomByClosingIdleConnections) {
+    ServerProcess server({.extraArguments = {"--max-connections", "20"}});
+    IdleConnections stranger(server.Port(), 20);
+    ExpectTurnedAway(server);
     EXPECT_EQ(StatusWithin3Seconds(server), 200) << "the retry finds room";
 }
 
@@ -58,9 +62,7 @@ TEST(ConnectionCaps, AnAddressBeyondItsCapIsAnswered503UntilItsConnectionsGo) {
     ServerProcess server({.extraArguments = {"--max-connections-per-address", "5"}});
     {
         IdleConnections stranger(server.Port(), 5);
-        HttpResult turnedAway = Get(server.BaseUrl() + "/ServerStatus.php");
-        EXPECT_EQ(turnedAway.status, 503);
-        EXPECT_EQ(turnedAway.headers["retry-after"], "1");
+        ExpectTurnedAway(server);
     }
     EXPECT_EQ(StatusWithin3Seconds(server), 200);
 }
