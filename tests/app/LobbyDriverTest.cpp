@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "tests/app/DriverProcess.h"
@@ -19,11 +20,15 @@ const std::string kOpponent =
 const std::string kButtons = "click RaceLobbyCanvas/ChallengeUI/Buttons/";
 const std::string kBoxes = "RaceLobbyCanvas/NotificationBoxes/";
 
-// Uploads one challenge per ICE track through the server's own endpoint.
-void SeedIceTracks(server_test::ServerProcess& server, int group, const std::string& username) {
+// Uploads one challenge per ICE track through the server's own endpoint; a
+// challenger of a short drive, by default one that finished at once.
+void SeedIceTracks(server_test::ServerProcess& server, int group, const std::string& username,
+                   const std::string& raceTime = {}) {
     for (const char* track : {"ICE1", "ICE2", "ICE3"}) {
         auto fields = server_test::MakeChallengeFields(
             {.samples = 30, .trackId = track, .vehiclePowerGroup = group, .username = username});
+        for (auto& [name, value] : fields)
+            if (name == "replayTime" && !raceTime.empty()) value = raceTime;
         auto result = server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
                                             server_test::EncodeForm(fields));
         ASSERT_EQ(result.status, 200) << result.body;
@@ -35,7 +40,8 @@ void SeedIceTracks(server_test::ServerProcess& server, int group, const std::str
 // group 1 or 2.
 class RaceLobby : public ::testing::Test {
   protected:
-    server_test::ServerProcess server;
+    // Seeding uploads more than an address's burst allows.
+    server_test::ServerProcess server{{.extraArguments = {"--uploads-per-minute", "0"}}};
     std::unique_ptr<DriverProcess> driver;
 
     void StartGame(const std::string& url = {}, const std::filesystem::path& folder = {}) {
@@ -341,6 +347,81 @@ TEST_F(RaceLobby, NextDropsTheOfferAndSearchesAgain) {
     EXPECT_EQ(searching["skipRunning"], false) << "the old offer's timer stops";
     RunUntil([&] { return Lobby()["skipRunning"] == true; });
     EXPECT_EQ(Lobby()["challengerUsername"], "Frosty Racer");
+}
+
+// Racing from the lobby: the wager leaves the coins on RACE, and the claim
+// pays it back twice over for a win and nothing for a loss.
+TEST_F(RaceLobby, AWonRacePaysTheWagerTwiceAndALostOneKeepsItTaken) {
+    struct Row {
+        const char* how;
+        bool forfeit;
+        bool win;
+    } rows[] = {
+        {"forfeited", true, false},
+        {"driven by the bot past a challenger who took 900 s", false, true},
+    };
+    SeedIceTracks(server, 1, "Slow Racer", "900");
+    SeedIceTracks(server, 2, "Slow Racer", "900");
+    const std::string ui = "click RacingCanvas/";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.how);
+        StartGame();
+        EnterFromTheHubAndFindAChallenger();
+        const double wager = Lobby()["wagerAmount"];
+        driver->Ok(kButtons + "RaceButton");
+        driver->Ok("advance 3.1");
+        ASSERT_EQ(driver->Ok("scene")["scene"], "Racing");
+        EXPECT_NEAR(Coins(), 100000 - wager, 1e-6);
+        driver->Ok("advance 2.1");
+        driver->Ok(ui + "LoadingScreen/Background/StartRaceButton");
+        if (row.forfeit) {
+            driver->Ok("advance 15");  // the countdown, then 10 s before forfeiting is offered
+            driver->Ok(ui + "UnpausedUI/Buttons/ForfeitButton");
+            driver->Ok(ui + "UnpausedUI/Buttons/ForfeitButton");
+        } else {
+            driver->Ok("bot on");
+        }
+        for (int round = 0; round < 60 && driver->Ok("race")["playerWin"].is_null(); ++round) {
+            driver->Ok("wait-http 10");
+            driver->Ok("advance 2");
+        }
+        const auto race = driver->Ok("race");
+        ASSERT_EQ(race["playerWin"], row.win) << race.dump();
+        EXPECT_EQ(race["condition"], row.forfeit ? "Forfeit" : "Straight");
+        driver->Ok(ui + "RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton");
+        EXPECT_NEAR(Coins(), row.win ? 100000 + wager : 100000 - wager, 1e-6);
+    }
+}
+
+// Challengers of each group carry the group's name, so the one found tells
+// which group the search asked for. On ICE (group 1) the lobby asks for the
+// planet's group, the one above, or the player's own.
+TEST_F(RaceLobby, AfterUpgradesInTheGarageTheSearchAsksForTheNewOwnPowerGroup) {
+    const char* names[] = {"Zero Racer", "One Racer", "Two Racer", "Three Racer", "Four Racer"};
+    for (int group = 0; group < 5; ++group) SeedIceTracks(server, group, names[group]);
+    const EditedProfile rich{{{"<coins>[0-9.]+</coins>", "<coins>10000000</coins>"}}};
+    StartGame({}, rich.path());
+    driver->Ok("goto Garage");
+    driver->Ok("advance 0.1");
+    const char* levelers[] = {"BodyLeveler", "EngineLeveler", "TireLeveler", "AfterBurnerLeveler"};
+    for (int buy = 0; buy < 16 && driver->Ok("garage")["vehiclePowerGroup"] != 3; ++buy) {
+        driver->Ok("click GarageCanvas/Background/Levelers/" + std::string(levelers[buy % 4]) +
+                   "/Background/UpgradeButton");
+        driver->Ok(
+            "click GarageCanvas/Background/NotificationBoxes/BuyUpgradeBox/ConfirmBuyButton");
+        driver->Ok("advance 0.1");
+    }
+    ASSERT_EQ(driver->Ok("garage")["vehiclePowerGroup"], 3);
+    EnterFromTheHubAndFindAChallenger();
+    std::set<std::string> found;
+    for (int search = 0; search < 30; ++search) {
+        found.insert(Lobby()["challengerUsername"].get<std::string>());
+        driver->Ok(kButtons + "NextButton");
+        RunUntil([&] { return Lobby()["skipRunning"] == true; });
+    }
+    EXPECT_TRUE(found.contains("Three Racer")) << "the player's own group is asked 4 times in 10";
+    for (const std::string& name : found)
+        EXPECT_TRUE(name == "One Racer" || name == "Two Racer" || name == "Three Racer") << name;
 }
 
 // The profile names the top level of every part but owns only the first.
