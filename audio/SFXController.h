@@ -12,7 +12,7 @@ namespace Controller {
 // sound, found under its child "AudioSources" by group and name (for example
 // "AudioSources/Racing/BoostActiveLoop"). Every scene plays sounds through it.
 class SFXController : public Singleton<SFXController> {
-public:
+  public:
     static constexpr const char* kTypeName = "SFXController";
     explicit SFXController(bool dontDestroyOnLoad = true) : Singleton(dontDestroyOnLoad) {}
 
@@ -30,11 +30,10 @@ public:
     engine::AudioSource *Blizzard = nullptr, *SandStorm = nullptr;
     engine::AudioSource *MenuMusic = nullptr, *RacingMusic = nullptr;
     // Race one-shots.
-    engine::AudioSource *Countdown = nullptr, *Win = nullptr, *Loss = nullptr,
-                        *Explosion = nullptr, *ChallengerExplosion = nullptr, *boostOn = nullptr,
-                        *boostStart = nullptr, *boostOff = nullptr, *crash1 = nullptr,
-                        *crash2 = nullptr, *jump = nullptr, *land = nullptr,
-                        *boostPickup = nullptr;
+    engine::AudioSource *Countdown = nullptr, *Win = nullptr, *Loss = nullptr, *Explosion = nullptr,
+                        *ChallengerExplosion = nullptr, *boostOn = nullptr, *boostStart = nullptr,
+                        *boostOff = nullptr, *crash1 = nullptr, *crash2 = nullptr, *jump = nullptr,
+                        *land = nullptr, *boostPickup = nullptr;
     // Race loops.
     engine::AudioSource *EngineActiveLoop = nullptr, *EngineIdleLoop = nullptr,
                         *boostActiveLoop = nullptr, *boostIdleLoop = nullptr,
@@ -117,7 +116,7 @@ public:
     };
     static const std::vector<SourceSlot>& SourceSlots();
 
-private:
+  private:
     // Start from the beginning, restarting a source that plays.
     static void Play(engine::AudioSource* s) { s->Play(); }
     // Rewind and play, even when it plays.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 #include "engine/math/Vector3.h"
 
 namespace Controller {

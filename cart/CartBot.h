@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/ObjectHandle.h"
 #include "engine/Component.h"
+#include "engine/ObjectHandle.h"
 
 namespace engine {
 class EventTrigger;

@@ -8,10 +8,10 @@ namespace Controller {
 // The loading screen while the play scenes load, and the one-second splash
 // shown when the application is paused or resumed. On "LoadingEventSystem".
 class LoadingScreenController : public engine::Component {
-public:
-    engine::GameObject* canvas = nullptr;        // "LoadingCanvas"
-    engine::GameObject* splashScreen = nullptr;  // its child "SplashScreen"
-    engine::GameObject* loadingScreen = nullptr; // its child "LoadingScreen"
+  public:
+    engine::GameObject* canvas = nullptr;         // "LoadingCanvas"
+    engine::GameObject* splashScreen = nullptr;   // its child "SplashScreen"
+    engine::GameObject* loadingScreen = nullptr;  // its child "LoadingScreen"
 
     // Shows the loading screen and starts loading the play scenes.
     void Awake() override;

@@ -11,7 +11,7 @@ namespace Controller {
 // Which component is the one instance of its type, per engine. The slot is
 // cleared when that instance is destroyed.
 class SingletonRegistry : public engine::Subsystem {
-public:
+  public:
     explicit SingletonRegistry(engine::Engine&) {}
     engine::Component* Get(std::type_index type) const {
         auto it = slots_.find(type);
@@ -22,7 +22,7 @@ public:
         if (Get(type) == c) slots_.erase(type);
     }
 
-private:
+  private:
     std::map<std::type_index, engine::Component*> slots_;
 };
 
@@ -31,7 +31,7 @@ private:
 // when it wakes; the registered one stays.
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     // Keep the instance's object across scene changes. Scene data: it is
     // given at construction, since the instance registers when it wakes.
     bool dontDestroy = false;

@@ -6,7 +6,7 @@ namespace engine {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, Key> kNames[] = {
-        {"Z", Key::Z},         {"X", Key::X},         {"C", Key::C},        {"Left", Key::Left},
+        {"Z", Key::Z},         {"X", Key::X},         {"C", Key::C},          {"Left", Key::Left},
         {"Right", Key::Right}, {"Space", Key::Space}, {"Escape", Key::Escape}};
     for (auto [n, k] : kNames) {
         if (n == name) return k;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -14,7 +14,7 @@ std::optional<Key> KeyFromName(std::string_view name);
 // Keyboard state as the game reads it: held keys, and the edges of this
 // frame. The host (window or driver) feeds it before the frame runs.
 class Input {
-public:
+  public:
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyDown(Key k) const { return pressed_[Index(k)]; }
     bool GetKeyUp(Key k) const { return released_[Index(k)]; }
@@ -24,7 +24,7 @@ public:
     // Clears this frame's edges; the loop calls it at the end of a frame.
     void EndFrame();
 
-private:
+  private:
     static constexpr size_t kCount = static_cast<size_t>(Key::Count);
     static size_t Index(Key k) { return static_cast<size_t>(k); }
 

@@ -19,7 +19,7 @@ struct LogLine {
 // The game's diagnostic log: one line per call, to stderr and, once a file is
 // opened, to that file. The last lines are kept in memory for the driver.
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

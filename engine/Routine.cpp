@@ -16,10 +16,14 @@ constexpr double kTimeEpsilon = 1e-4;
 
 bool RoutineState::IsDue() const {
     switch (wait) {
-        case Wait::None: return true;
-        case Wait::Seconds: return engine->time().time + kTimeEpsilon >= wakeTime;
-        case Wait::Frame: return engine->time().frameCount >= wakeFrame;
-        case Wait::Condition: return condition();
+        case Wait::None:
+            return true;
+        case Wait::Seconds:
+            return engine->time().time + kTimeEpsilon >= wakeTime;
+        case Wait::Frame:
+            return engine->time().frameCount >= wakeFrame;
+        case Wait::Condition:
+            return condition();
     }
     return true;
 }

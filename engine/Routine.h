@@ -35,7 +35,7 @@ struct RoutineState {
 // nothing until a component starts it (Component::StartRoutine) or another
 // sequence awaits it (`co_await Child()`, which resumes here when it ends).
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;
         std::coroutine_handle<> continuation;
@@ -69,7 +69,7 @@ public:
     // Gives up ownership of the frame (the starter keeps it in a state).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -93,26 +93,26 @@ struct NextFrame {
 // g++ 12 can destroy a temporary awaiter twice when its condition captures
 // `this`, which frees the condition twice.
 class WaitUntil {
-public:
+  public:
     explicit WaitUntil(std::function<bool()> condition) : condition_(std::move(condition)) {}
     bool await_ready() const { return condition_(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::function<bool()> condition_;
 };
 
 // A started sequence, as its starter sees it. Stopping a sequence that has
 // already ended does nothing.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state_(std::move(state)) {}
     void Stop();
     bool IsRunning() const;
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

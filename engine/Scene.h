@@ -13,7 +13,7 @@ class GameObject;
 // A named set of root objects, made by its scene builder when loaded.
 // Switching a scene on or off switches its roots.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -24,7 +24,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     void SetRootsActive(bool active);
 
-private:
+  private:
     std::unique_ptr<GameObject> Release(GameObject& root);
     void Adopt(std::unique_ptr<GameObject> root);
 
@@ -43,11 +43,11 @@ using TemplateBuilder = std::function<void(GameObject& root)>;
 // Progress of a scene being loaded on top of the loaded ones; it takes a
 // few frames, like a real load from storage, and the builder runs last.
 class SceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return isDone_; }
 
-private:
+  private:
     std::string sceneName_;
     int framesLeft_ = 0;
     int framesTotal_ = 0;

@@ -62,5 +62,4 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {v.x / safe(localScale_.x), v.y / safe(localScale_.y), v.z / safe(localScale_.z)};
 }
 
-
 }  // namespace engine

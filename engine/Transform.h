@@ -13,7 +13,7 @@ class GameObject;
 // The world pose is derived through the parent chain when first read after
 // a change, and kept until this transform or a parent changes again.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
@@ -54,7 +54,7 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
-private:
+  private:
     const Transform* ParentTransform() const;
     // This transform moved in the world: so did everything below it.
     void Touch();

@@ -10,7 +10,7 @@ namespace server {
 // Input that a client should not have sent; its text is the short reason the
 // client gets back with HTTP 400.
 class BadRequest : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -16,7 +16,8 @@ const std::string& RaceForm() {
 }
 
 const std::string& RaceBody() {
-    static const std::string body = server::FormatLoadResponse(1, server::ParseChallengeUpload(RaceForm()));
+    static const std::string body =
+        server::FormatLoadResponse(1, server::ParseChallengeUpload(RaceForm()));
     return body;
 }
 

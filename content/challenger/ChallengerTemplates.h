@@ -22,7 +22,8 @@ inline constexpr const char* kCartTemplate = "challenger_cart_root";
 // "RacingChallengerBackTireParticle" and "ChallengerAirstream" (children with
 // "Control" and "ControlFast" trails). Its impact and slide particles are the
 // player's cart's templates.
-void RegisterChallengerTemplates(engine::Engine& engine, const cart::CartBuildSettings& settings = {});
+void RegisterChallengerTemplates(engine::Engine& engine,
+                                 const cart::CartBuildSettings& settings = {});
 
 // What a challenger tire template carries besides its look: a body without
 // gravity (the playback places it; the explosion throws it), a trigger

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@ std::string UrlEncode(std::string_view text);
 // in the order they were added (servers that read fields by position see
 // them in that order).
 class Form {
-public:
+  public:
     using Field = std::pair<std::string, std::string>;
 
     void Add(std::string name, std::string value);
@@ -24,7 +24,7 @@ public:
     // "name=value&name=value" with both sides URL-encoded.
     std::string Encode() const;
 
-private:
+  private:
     std::vector<Field> fields_;
 };
 

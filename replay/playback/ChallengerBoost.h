@@ -8,7 +8,7 @@ namespace Controller {
 // challenger's cart reaches it, whether or not the recorded cart took fuel
 // there.
 class ChallengerBoost : public engine::Component {
-public:
+  public:
     void OnTriggerEnter(engine::Collider& other) override;
 };
 

@@ -71,8 +71,7 @@ void ReplayController::DeactivateChallengerBoost() {
 }
 
 bool ReplayController::ChallengerFuelHasRunOut() const {
-    return currentFrame >= 0 &&
-           currentFrame < static_cast<int>(challengerBoostConditions.size()) &&
+    return currentFrame >= 0 && currentFrame < static_cast<int>(challengerBoostConditions.size()) &&
            challengerBoostConditions[static_cast<size_t>(currentFrame)] == 2;
 }
 

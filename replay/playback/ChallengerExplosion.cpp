@@ -25,7 +25,7 @@ engine::Routine ReplayController::ExplodeChallenger() {
     SFXController::Instance(engine()).PlayChallengerExplosionEffect();
 
     const engine::Handle<> tires[] = {challengerFrontLeftWheel, challengerFrontRightWheel,
-                              challengerBackLeftWheel, challengerBackRightWheel};
+                                      challengerBackLeftWheel, challengerBackRightWheel};
     // The tires fly off on their own, at the scene level above the controllers.
     engine::GameObject* events = gameObject().parent();
     engine::GameObject* sceneLevel = events ? events->parent() : nullptr;

@@ -7,7 +7,7 @@ namespace Controller {
 // On each challenger tire: whether it touches the track, read by the
 // playback for the challenger's tire dust. The tire's trigger reports it.
 class ChallengerTire : public engine::Component {
-public:
+  public:
     bool isGrounded = false;
 
     void Start() override;

@@ -16,7 +16,7 @@ using engine::LogLevel;
 namespace {
 
 class NetworkingServerTest : public NetworkingFixture {
-protected:
+  protected:
     server_test::ServerProcess server;
 
     Networking& Connect() { return StartNetworking(server.BaseUrl()); }
@@ -121,7 +121,7 @@ TEST_F(NetworkingServerTest, AStoppedServerFailsLoadsAndLeavesTheStatusAsItWas) 
 
 // The server over HTTPS with a certificate that nobody trusts.
 class NetworkingUntrustedServerTest : public NetworkingFixture {
-protected:
+  protected:
     void SetUp() override {
         NetworkingFixture::SetUp();
         std::string key = (folder / "key.pem").string(), cert = (folder / "cert.pem").string();

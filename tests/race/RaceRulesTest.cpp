@@ -14,16 +14,16 @@ TEST(TimerTexts, ShowTheWholeMinutesSecondsAndHundredthsThatHavePassed) {
         float elapsed;
         const char *minutes, *seconds, *hundredths;
     } cases[] = {
-        {0, "00", "00", "00"},       {0.62f, "00", "00", "62"},  // not "01" seconds
+        {0, "00", "00", "00"},        {0.62f, "00", "00", "62"},  // not "01" seconds
         {0.995f, "00", "00", "99"},  // a half hundredth does not round up
-        {1.0f, "00", "01", "00"},    {5.05f, "00", "05", "05"},  // 50 ms are 5 hundredths
-        {33.52f, "00", "33", "52"},                              // not "34" seconds
-        {59.6f, "00", "59", "60"},                               // never "60" seconds
-        {59.999f, "00", "59", "99"},                             // nor "100" hundredths
-        {60.0f, "01", "00", "00"},   {61.004f, "01", "01", "00"}, {125.555f, "02", "05", "55"},
-        {179.99f, "02", "59", "99"},                              // just before the time limit
-        {180.0f, "03", "00", "00"},  {-0.02f, "00", "00", "00"},  // never shown, but not negative
-                                                                  // either
+        {1.0f, "00", "01", "00"},     {5.05f, "00", "05", "05"},  // 50 ms are 5 hundredths
+        {33.52f, "00", "33", "52"},                               // not "34" seconds
+        {59.6f, "00", "59", "60"},                                // never "60" seconds
+        {59.999f, "00", "59", "99"},                              // nor "100" hundredths
+        {60.0f, "01", "00", "00"},    {61.004f, "01", "01", "00"},
+        {125.555f, "02", "05", "55"}, {179.99f, "02", "59", "99"},  // just before the time limit
+        {180.0f, "03", "00", "00"},   {-0.02f, "00", "00", "00"},   // never shown, but not negative
+                                                                    // either
     };
     for (const Case& c : cases) {
         TimerTexts texts = FormatTimer(c.elapsed);

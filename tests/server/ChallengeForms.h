@@ -45,8 +45,14 @@ inline DriveArrays SimulateDrive(int samples, unsigned seed) {
         return 6 * std::sin(z / 45 + phase) + 2.5f * std::sin(z / 11) + 0.4f * std::sin(z / 3.1f);
     };
 
-    DriveArrays d{FloatArray2D({samples, 3}), FloatArray2D({samples, 3}), FloatArray2D({samples, 4}),
-                  FloatArray3D({samples, 4, 3}), {}, {}, {}, {}};
+    DriveArrays d{FloatArray2D({samples, 3}),
+                  FloatArray2D({samples, 3}),
+                  FloatArray2D({samples, 4}),
+                  FloatArray3D({samples, 4, 3}),
+                  {},
+                  {},
+                  {},
+                  {}};
     float z = 0, speed = 0, durability = 100, fuel = 100, wheelAngle = 0;
     int boosting = 0, streaming = 0, streamKind = 0;
     for (int i = 0; i < samples; ++i) {
@@ -64,11 +70,14 @@ inline DriveArrays SimulateDrive(int samples, unsigned seed) {
             d.wheelPositions.At(i, w, 0) = -8 + (w % 2 == 0 ? -0.75f : 0.75f);
             d.wheelPositions.At(i, w, 1) = hill(z + along) + wheelRadius + 0.01f * noise(random);
             d.wheelPositions.At(i, w, 2) = z + along * std::cos(pitch * pi / 180);
-            d.wheelXRotations.At(i, w) = std::fmod(wheelAngle + 0.5f * noise(random) + 360.0f, 360.0f);
+            d.wheelXRotations.At(i, w) =
+                std::fmod(wheelAngle + 0.5f * noise(random) + 360.0f, 360.0f);
         }
-        if (chance(random) < 0.002f) durability = std::max(0.0f, durability - 5 - 10 * chance(random));
+        if (chance(random) < 0.002f)
+            durability = std::max(0.0f, durability - 5 - 10 * chance(random));
         d.durability.push_back(durability);
-        if (boosting == 0 && fuel > 0 && chance(random) < 0.01f) boosting = 50 + static_cast<int>(100 * chance(random));
+        if (boosting == 0 && fuel > 0 && chance(random) < 0.01f)
+            boosting = 50 + static_cast<int>(100 * chance(random));
         if (boosting > 0) {
             --boosting;
             fuel = std::max(0.0f, fuel - 0.4f);
@@ -117,8 +126,8 @@ inline std::string UrlEncode(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string encoded;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             encoded += static_cast<char>(c);
         } else {

@@ -15,13 +15,13 @@ namespace server_test {
 struct HttpResult {
     CURLcode error = CURLE_OK;
     long status = 0;
-    std::string body;                           // as received: still gzip when the server sent gzip
+    std::string body;  // as received: still gzip when the server sent gzip
     std::map<std::string, std::string> headers;  // names in lower case
 };
 
 struct HttpRequest {
     std::string url;
-    std::vector<std::string> headers;  // "Name: value"
+    std::vector<std::string> headers;       // "Name: value"
     const std::string* postBody = nullptr;  // POST when set
     bool insecure = false;                  // accept a self-signed certificate
     long timeoutSeconds = 30;

@@ -13,8 +13,9 @@ TEST(ParseServerOptions, DefaultsToLoopbackPort8088) {
 }
 
 TEST(ParseServerOptions, ReadsEveryOption) {
-    ServerOptions options = ParseServerOptions(
-        {"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8", "--cert", "c.pem", "--key", "k.pem"});
+    ServerOptions options =
+        ParseServerOptions({"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8",
+                            "--cert", "c.pem", "--key", "k.pem"});
     EXPECT_EQ(options.http.endpoint.address().to_string(), "::1");
     EXPECT_EQ(options.http.endpoint.port(), 9000);
     EXPECT_EQ(options.databasePath, "/tmp/x.db");
@@ -25,17 +26,18 @@ TEST(ParseServerOptions, ReadsEveryOption) {
 
 TEST(ParseServerOptions, RejectsCommandLinesItCannotRun) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--listen", "8088"},               // no address
-        {"--listen", "localhost:8088"},     // a name, not an address
-        {"--listen", "127.0.0.1:65536"},    // port out of range
+        {"--listen", "8088"},             // no address
+        {"--listen", "localhost:8088"},   // a name, not an address
+        {"--listen", "127.0.0.1:65536"},  // port out of range
         {"--listen", "127.0.0.1:80x"},
         {"--threads", "0"},
-        {"--threads"},                      // value missing
-        {"--cert", "c.pem"},                // key missing
+        {"--threads"},        // value missing
+        {"--cert", "c.pem"},  // key missing
         {"--db", ""},
         {"--verbose", "1"},
     };
-    for (const auto& arguments : bad) EXPECT_THROW(ParseServerOptions(arguments), UsageError) << arguments[0];
+    for (const auto& arguments : bad)
+        EXPECT_THROW(ParseServerOptions(arguments), UsageError) << arguments[0];
 }
 
 }  // namespace

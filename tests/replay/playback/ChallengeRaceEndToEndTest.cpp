@@ -31,10 +31,11 @@ Replay ReadReplay(const std::string& path) {
 }
 
 class ChallengeRace : public ::testing::Test {
-protected:
+  protected:
     // Game time in strides until `done`, at most `seconds` of it.
     template <class Done>
-    static void AdvanceUntil(DriverProcess& driver, Done done, double seconds, double stride = 0.5) {
+    static void AdvanceUntil(DriverProcess& driver, Done done, double seconds,
+                             double stride = 0.5) {
         for (double t = 0; !done(); t += stride) {
             ASSERT_LT(t, seconds) << "not reached in " << seconds << " s of game time";
             driver.Ok("advance " + std::to_string(stride));
@@ -62,7 +63,8 @@ protected:
     Replay UploadARace() {
         DriverProcess uploader({}, server.BaseUrl());
         StartRace(uploader, true);
-        AdvanceUntil(uploader, [&] { return uploader.Ok("playback")["hasReplay"].get<bool>(); }, 190);
+        AdvanceUntil(
+            uploader, [&] { return uploader.Ok("playback")["hasReplay"].get<bool>(); }, 190);
         WaitForLogLine(uploader, "Challenge recorded successfully.");
         const std::string path = uploader.Ok("save-replay ICE")["path"];
         return ReadReplay(path);
@@ -120,19 +122,22 @@ TEST_F(ChallengeRace, TheDownloadedChallengerFollowsTheUploadedSamplesOnePerStep
         if (frame < 5) {
             ASSERT_EQ(vz, 0) << "frame " << frame;
         } else {
-            ASSERT_NEAR(vz, (root.At(frame, 2) - root.At(frame - 1, 2)) / kStep, 1e-2) << "frame " << frame;
+            ASSERT_NEAR(vz, (root.At(frame, 2) - root.At(frame - 1, 2)) / kStep, 1e-2)
+                << "frame " << frame;
         }
     }
 
     // To the end: the last two samples never show.
-    AdvanceUntil(racer, [&] { return !racer.Ok("playback")["isPlaying"].get<bool>(); }, 200);
+    AdvanceUntil(
+        racer, [&] { return !racer.Ok("playback")["isPlaying"].get<bool>(); }, 200);
     const auto end = racer.Ok("playback");
     EXPECT_EQ(end["currentFrame"].get<int>(), n - 2);
     EXPECT_NEAR(end["challengerPosition"][2].get<double>(), root.At(n - 3, 2), kTolerance);
     EXPECT_NEAR(end["destroyedZ"].get<double>(), root.At(n - 1, 2), kTolerance);
 
     // Both drove to the line: the faster race time wins, a tie goes to the player.
-    AdvanceUntil(racer, [&] { return !racer.Ok("race")["condition"].is_null(); }, 30);
+    AdvanceUntil(
+        racer, [&] { return !racer.Ok("race")["condition"].is_null(); }, 30);
     const auto race = racer.Ok("race");
     EXPECT_EQ(race["condition"], "Straight");
     const bool playerFaster = race["elapsedTime"].get<double>() <= uploaded.time;
@@ -146,7 +151,8 @@ TEST_F(ChallengeRace, APlayerWhoNeverDrivesLosesByForfeitAtTheTimeLimit) {
     Download(racer, uploaded.GetJumpConditions().size());
     StartRace(racer, false);
 
-    AdvanceUntil(racer, [&] { return !racer.Ok("race")["condition"].is_null(); }, 200, 5);
+    AdvanceUntil(
+        racer, [&] { return !racer.Ok("race")["condition"].is_null(); }, 200, 5);
 
     const auto race = racer.Ok("race");
     EXPECT_EQ(race["condition"], "Forfeit");
