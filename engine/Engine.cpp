@@ -326,6 +326,15 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const 
     for (GameObject* root : Roots()) walk(*root);
 }
 
+void Engine::ForEachActiveObject(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeSelf() || o.isDestroyed()) return;
+        visit(o);
+        for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+    };
+    for (GameObject* root : Roots()) walk(*root);
+}
+
 namespace {
 GameObject* FindActive(GameObject& o, const std::function<bool(const GameObject&)>& match) {
     if (!o.activeSelf() || o.isDestroyed()) return nullptr;

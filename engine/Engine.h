@@ -149,6 +149,9 @@ class Engine {
     }
 
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    // Like ForEachObject, but skips switched-off and destroyed objects with
+    // everything below them: for walks that only care about what is shown.
+    void ForEachActiveObject(const std::function<void(GameObject&)>& visit) const;
     // Objects that survive scene changes.
     const std::vector<std::unique_ptr<GameObject>>& survivors() const { return survivors_; }
 

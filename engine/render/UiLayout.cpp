@@ -48,7 +48,7 @@ void UiLayout::Build(const Engine& engine, int screenWidth, int screenHeight) {
     elements_.clear();
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
-    engine.ForEachObject([&](GameObject& o) {
+    engine.ForEachActiveObject([&](GameObject& o) {
         Canvas* canvas = o.GetComponent<Canvas>();
         if (canvas && canvas->enabled() && o.activeInHierarchy() && !HasCanvasAbove(o)) {
             canvases_.push_back(canvas);

@@ -90,7 +90,7 @@ void ParticleRenderer::Draw(const Engine& engine, const Camera& camera,
     Quaternion turn = camera.transform().rotation();
     Vector3 right = turn * Vector3::Right(), up = turn * Vector3::Up();
     Vector3 eye = camera.transform().position();
-    engine.ForEachObject([&](GameObject& o) {
+    engine.ForEachActiveObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
             if (const auto* system = dynamic_cast<const ParticleSystem*>(c.get())) {
                 if (system->particleCount() > 0 && system->isActiveAndEnabled())
