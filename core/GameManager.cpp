@@ -129,6 +129,16 @@ engine::Routine GameManager::RetryPlayerFileSave() {
     engine::Log::Info("Player data saved after an earlier save failed");
 }
 
+void GameManager::LowerToUnlockedLevels(Configuration& configuration) const {
+    auto lower = [this](int& index, const auto& list, const char* kind) {
+        while (index > 0 && LevelAt(list, index, kind).IsLocked(*player)) --index;
+    };
+    lower(configuration.BodyLevel, BodyLevels, "body");
+    lower(configuration.EngineLevel, EngineLevels, "engine");
+    lower(configuration.TireLevel, TireLevels, "tire");
+    lower(configuration.AfterBurnerLevel, AfterBurnerLevels, "afterburner");
+}
+
 int GameManager::GetVehiclePower(const Configuration& c) const {
     return LevelAt(TireLevels, c.TireLevel, "tire").ItemPower +
            LevelAt(BodyLevels, c.BodyLevel, "body").ItemPower +

@@ -87,6 +87,9 @@ class GameManager : public engine::Component {
     // Sum of the item powers of the four levels, from the player's lists.
     // Throws std::out_of_range for a level index outside its list.
     int GetVehiclePower(const Configuration& configuration) const;
+    // Lowers each level of `configuration` while the player's level there is
+    // locked; level 0 is owned by every profile, so it stops there.
+    void LowerToUnlockedLevels(Configuration& configuration) const;
     int GetPlayerVehiclePower() const { return GetVehiclePower(*player->configuration); }
     static int GetVehiclePowerGroup(int vehiclePower);
     static std::string formatAmount(double amount);

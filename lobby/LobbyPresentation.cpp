@@ -137,14 +137,7 @@ void RaceLobbyController::FixedUpdate() {
 
 void RaceLobbyController::InstantiatePlayerVehicle() {
     Configuration& c = *GAMEMANAGER->player->configuration;
-    const Player& player = *GAMEMANAGER->player;
-    auto lower = [&](int& level, const auto& list) {
-        while (level > 0 && LevelAt(list, level).IsLocked(player)) --level;
-    };
-    lower(c.BodyLevel, GAMEMANAGER->BodyLevels);
-    lower(c.EngineLevel, GAMEMANAGER->EngineLevels);
-    lower(c.TireLevel, GAMEMANAGER->TireLevels);
-    lower(c.AfterBurnerLevel, GAMEMANAGER->AfterBurnerLevels);
+    GAMEMANAGER->LowerToUnlockedLevels(c);
     const std::string p = kPlayerPrefix;
     InstantiateBody(c.BodyLevel, p + "Body", {0, 0, 0}, NoRotation(), *cart_root, true);
     InstantiateEngine(c.EngineLevel, p + "Engine", {0, 0, 0}, NoRotation(), *cart_root, true);

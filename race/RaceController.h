@@ -214,8 +214,6 @@ class RaceController : public engine::Component, public RaceStatus {
     void InstantiateTireSet(int tireLevelIndex, bool isPlayer, engine::Quaternion rotation,
                             engine::GameObject& playerTireColliderTransform,
                             engine::GameObject& tireMeshTransform, float xShift);
-    // Lowers each level of `configuration` until the player owns it.
-    void LowerToUnlockedLevels(Configuration& configuration) const;
     engine::Routine ResultAfterWreck(bool challengerExploded, float challengerEndZ);
     void StartWaitingForOpponent();
     void ShowRaceOverWithoutResult();

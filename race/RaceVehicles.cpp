@@ -34,14 +34,6 @@ const auto& LevelAt(const List& levels, int index) {
     return *levels[static_cast<size_t>(index)];
 }
 
-// Lowers one level index while the player's level at it is locked; index 0
-// is owned by every profile, and a lower bound of 0 stops a broken one.
-template <class List>
-int HighestUnlocked(const List& levels, int index, const Player& player) {
-    while (index > 0 && LevelAt(levels, index).IsLocked(player)) --index;
-    return index;
-}
-
 struct TireCorner {
     const char* collider;
     const char* playerTag;
@@ -87,18 +79,6 @@ void RaceController::InstantiateTrack() {
     }
 }
 
-void RaceController::LowerToUnlockedLevels(Configuration& configuration) const {
-    const Player& player = *GAMEMANAGER->player;
-    configuration.BodyLevel =
-        HighestUnlocked(GAMEMANAGER->BodyLevels, configuration.BodyLevel, player);
-    configuration.EngineLevel =
-        HighestUnlocked(GAMEMANAGER->EngineLevels, configuration.EngineLevel, player);
-    configuration.TireLevel =
-        HighestUnlocked(GAMEMANAGER->TireLevels, configuration.TireLevel, player);
-    configuration.AfterBurnerLevel =
-        HighestUnlocked(GAMEMANAGER->AfterBurnerLevels, configuration.AfterBurnerLevel, player);
-}
-
 void RaceController::ListenToPlayerCart(CartController& cart) {
     Listen(cart.onFinishLineReached, [this, &cart] { cart.StartRoutine(FinishRace()); });
     Listen(cart.onWrecked, [this, &cart] { cart.StartRoutine(FinishRace()); });
@@ -112,7 +92,7 @@ void RaceController::InstantiateVehicles() {
     // the configuration when it wakes, and the parts, the profile and the
     // upload read the same lowered levels.
     Configuration& playerConfiguration = *GAMEMANAGER->player->configuration;
-    LowerToUnlockedLevels(playerConfiguration);
+    GAMEMANAGER->LowerToUnlockedLevels(playerConfiguration);
     racing_cart_root->transform().SetPosition(origin);
     racing_cart_root->transform().SetRotation(unrotated);
     // At once, so that the look-ups below find the new cart.
@@ -150,7 +130,7 @@ void RaceController::InstantiateVehicles() {
         }
         // The challenger shows at most the levels this player has unlocked.
         challengerConfiguration = challenge->replay->configuration.get();
-        LowerToUnlockedLevels(*challengerConfiguration);
+        GAMEMANAGER->LowerToUnlockedLevels(*challengerConfiguration);
         InstantiateBody(challengerConfiguration->BodyLevel, "RacingChallengerBody", lane, unrotated,
                         *challengerCart, false);
         InstantiateEngine(challengerConfiguration->EngineLevel, "RacingChallengerEngine", lane,
