@@ -166,6 +166,7 @@ engine::Routine Networking::SaveChallenge(std::optional<engine::Form> form, std:
     // an upload that ends at once must still end on a later frame, or the
     // buttons would stay off.
     if (engine().time().frameCount == calledOnFrame) co_await engine::NextFrame{};
+    lastSaveResponse = response;
     onSaveChallengeEnded.Invoke();
     if (response.success) {
         engine::Log::Info("Challenge recorded successfully.");

@@ -74,6 +74,10 @@ class Networking : public Singleton<Networking> {
     // Announced when an upload ends, whatever its result, never on the frame
     // it was asked for (the race re-enables its exit buttons here).
     engine::Event<> onSaveChallengeEnded;
+    // How the last upload that ended came out, set before its end is
+    // announced: a refused one keeps the server's one-line reason as its
+    // body; status 0 when no answer arrived.
+    engine::HttpResponse lastSaveResponse;
 
     // Builds the upload form now, from the record as it is, and sends it;
     // onSaveChallengeEnded announces its end. There is no retry.
