@@ -230,6 +230,31 @@ Controller::MonologueRef ReadMonologue(const json& entry, const Speakers& speake
     return monologue;
 }
 
+// XILO's series: the introduction, and five monologues each before, after a
+// won and after a lost race. Its races come with the boss races.
+void ReadFinalBossStory(const json& story, const Speakers& speakers,
+                        Controller::FinalBossSeries& series) {
+    const std::string where = "story.json finalBoss";
+    if (!story.contains("finalBoss")) throw CatalogueError(where + ": missing");
+    const json& parts = story["finalBoss"];
+    if (!parts.contains("introduction")) throw CatalogueError(where + ".introduction: missing");
+    series.FinalBossIntroductionDialogue =
+        ReadMonologue(parts["introduction"], speakers, where + ".introduction");
+    auto readFive = [&](const char* key, std::vector<Controller::MonologueRef>& into) {
+        const std::string at = where + "." + key;
+        if (!parts.contains(key) || !parts[key].is_array() ||
+            parts[key].size() != Controller::FinalBossSeries::kRaces)
+            throw CatalogueError(at + ": needs one monologue for each of the five races");
+        into.clear();
+        for (size_t i = 0; i < parts[key].size(); ++i)
+            into.push_back(ReadMonologue(parts[key][i], speakers, At(at, i)));
+    };
+    readFive("races", series.FinalBossDialogues);
+    readFive("wins", series.FinalBossWinDialogues);
+    readFive("losses", series.FinalBossLossDialogues);
+    series.FinalBossChallenges.resize(Controller::FinalBossSeries::kRaces);
+}
+
 // Every planet's introduction and every character's parts, by name.
 void ReadStory(const json& story, Catalogue& catalogue) {
     const Speakers speakers = ReadSpeakers(story);
@@ -260,6 +285,7 @@ void ReadStory(const json& story, Catalogue& catalogue) {
                     ReadMonologue(parts["playerLoss"][i], speakers, At(where + ".playerLoss", i)));
         }
     }
+    ReadFinalBossStory(story, speakers, catalogue.finalBoss);
 }
 }  // namespace
 

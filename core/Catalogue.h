@@ -29,6 +29,8 @@ struct Catalogue {
     PlanetList planets;
     // The bosses, found by `CharacterName == bossId`, and the guide "MIMO".
     CharacterList characters;
+    // XILO's series of five races, its dialogues and recorded races.
+    FinalBossSeries finalBoss;
     // Per planet: "<planetId>1", "<planetId>2", ... without gaps.
     TrackList tracks;
 

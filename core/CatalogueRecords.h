@@ -85,6 +85,21 @@ struct Character {
     PlayerChallengeRef Challenge;
 };
 
+// The final boss series: five races against XILO, one on each of the first
+// five planets in slot order, best of five. Each list holds five entries,
+// indexed by the race (0 to 4); the dialogues after a race use their last
+// entry for the end of the series (three wins, or three losses).
+struct FinalBossSeries {
+    static constexpr int kRaces = 5;
+    MonologueRef FinalBossIntroductionDialogue;
+    // Told before each race.
+    std::vector<MonologueRef> FinalBossDialogues;
+    // The races themselves.
+    std::vector<PlayerChallengeRef> FinalBossChallenges;
+    std::vector<MonologueRef> FinalBossWinDialogues;
+    std::vector<MonologueRef> FinalBossLossDialogues;
+};
+
 using PurchasableMaterialList = std::vector<std::shared_ptr<PurchasableMaterial>>;
 using PlanetList = std::vector<std::shared_ptr<Planet>>;
 using TrackList = std::vector<std::shared_ptr<Track>>;

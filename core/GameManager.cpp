@@ -37,6 +37,7 @@ std::string FormatFixed(double value, int decimals) {
 GameManager::GameManager(const Catalogue& catalogue)
     : characters(catalogue.characters),
       planets(catalogue.planets),
+      finalBoss(catalogue.finalBoss),
       tracks(catalogue.tracks),
       skyboxeMaterials(catalogue.skyboxeMaterials),
       BodyLevels(catalogue.BodyLevels),
@@ -75,6 +76,22 @@ void GameManager::Awake() {
     for (const char* name : {"LoadingEventSystem", "RefProbe"}) {
         if (engine::GameObject* o = engine().Find(name)) o->DontDestroyOnLoad();
     }
+}
+
+void GameManager::InstantiateMonologue(MonologueRef monologue, std::string unlockType,
+                                       std::string unlockWhat) {
+    if (!monologueOpener || !monologue) {
+        engine::Log::Error("No monologue to open for " + unlockType + " " + unlockWhat);
+        return;
+    }
+    monologueOpener(std::move(monologue), std::move(unlockType), std::move(unlockWhat));
+}
+
+std::shared_ptr<Character> GameManager::GetCharacter(std::string_view characterName) const {
+    for (const auto& character : characters) {
+        if (character->CharacterName == characterName) return character;
+    }
+    return nullptr;
 }
 
 void GameManager::OnApplicationPause(bool) {

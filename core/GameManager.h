@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,6 +32,10 @@ class GameManager : public engine::Component {
     double currentPlayerChallengeWager = 0;  // coins staked on the next race
     CharacterList characters;
     PlanetList planets;
+    // XILO's series as the catalogue gives it; the hub and the race result
+    // read it here, and a race saved as the first final boss race replaces
+    // its first challenge for the rest of the run.
+    FinalBossSeries finalBoss;
     TrackList tracks;
     std::vector<std::string> skyboxeMaterials;
     BodyLevelList BodyLevels;
@@ -72,6 +77,19 @@ class GameManager : public engine::Component {
     void SetIsChallengingBoss(bool condition) { IsChallengingBoss = condition; }
     bool GetIsChallengingBoss() const { return IsChallengingBoss; }
     void ResetCurrentChallenge() { currentPlayerChallenge.reset(); }
+
+    // Opens `monologue` in a message box over the planet hub, which must be
+    // the active scene; `unlockType` and `unlockWhat` say what reading its
+    // last message does. The hub's layer provides the box (`monologueOpener`);
+    // without one nothing opens and an error is logged.
+    void InstantiateMonologue(MonologueRef monologue, std::string unlockType,
+                              std::string unlockWhat);
+    using MonologueOpener =
+        std::function<void(MonologueRef monologue, std::string unlockType, std::string unlockWhat)>;
+    MonologueOpener monologueOpener;
+    // The story character named `characterName` (a boss by a planet's
+    // `bossId`, or "MIMO"); nullptr when the catalogue has none.
+    std::shared_ptr<Character> GetCharacter(std::string_view characterName) const;
 
     // Reputation on a catalogue planet; 0 for an id the catalogue lacks.
     int GetPlanetReputation(const std::string& planetId) const;

@@ -82,6 +82,8 @@ void RaceController::CacheSceneObjects() {
     forfeitLabel_ =
         &RequireComponent<engine::Text>(UnpausedUI->RequireChild("Buttons/ForfeitButton/Text"));
     forfeitLabelText_ = forfeitLabel_->text;
+    bossLossSceneText_ =
+        RequireComponent<engine::Text>(ResultUI->RequireChild("BossLossText")).text;
     skipWaitingUI = &RaceOverUI->RequireChild("SkipWaitingUI");
     skipWaitingButton = &RequireComponent<engine::Button>(skipWaitingUI->RequireChild("Button"));
     racingSceneObjects = &e.RequirePath("RacingSceneObjects");

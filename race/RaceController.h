@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -219,6 +220,25 @@ class RaceController : public engine::Component, public RaceStatus {
     void ShowRaceOverWithoutResult();
     // The rows, labels and claim of a result that is not a boss race's.
     void ShowOrdinaryPanel();
+    // A boss result: the reward rows and headline (a won planet boss race)
+    // or "BossLossText" alone, and of the two boss buttons only `button`.
+    void ShowBossPanel(bool withRewards, const char* button);
+    // `button` does `action` once when pressed, and hides itself.
+    void OfferBossExit(const char* button, std::function<void()> action);
+    // A won planet boss race: the planet's boss reward on the plain
+    // backgrounds; the claim pays it and lets the boss unlock the next planet.
+    void OfferPlanetBossClaim();
+    // Back in the hub after a lost planet boss race, with the boss's
+    // consolation for this attempt.
+    void PlanetBossLoss();
+    // A final boss race counted, and XILO's words after it: the next race,
+    // or the end of the series (three wins, three losses, or five races).
+    void FinalBossWin();
+    void FinalBossLoss();
+    // The dialogue after race `racesCompleted` (1 to 5) of the series.
+    static MonologueRef SeriesDialogue(const std::vector<MonologueRef>& dialogues,
+                                       int racesCompleted);
+    static constexpr int kFinalBossWinsNeeded = 3;  // of five races, either way
     // The claim button pays `reward` once, and only this result's; a save
     // that fails leaves the payment in the profile and tells the player.
     void OfferOrdinaryClaim(const RaceRules::RaceReward& reward);
@@ -226,6 +246,7 @@ class RaceController : public engine::Component, public RaceStatus {
     // saved the profile.
     engine::Routine ShowSaveNoticeUntilSaved();
 
+    std::string bossLossSceneText_;          // "BossLossText" as the scene made it
     engine::Text* forfeitLabel_ = nullptr;   // "ForfeitButton/Text"
     std::string forfeitLabelText_;           // its text as the scene made it
     engine::RoutineHandle forfeitQuestion_;  // runs while the button asks

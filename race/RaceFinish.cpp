@@ -187,7 +187,10 @@ engine::Routine RaceController::FinishRace() {
     StartRoutine(DetermineRaceResult());
     engine::Button& savePlanetBoss =
         RequireComponent<engine::Button>(ResultUI->RequireChild("SaveAsPlanetBossButton"));
+    engine::Button& saveFinalBoss =
+        RequireComponent<engine::Button>(ResultUI->RequireChild("SaveAsFinalBossButton"));
     savePlanetBoss.onClick.RemoveAllListeners();
+    saveFinalBoss.onClick.RemoveAllListeners();
 
     co_await engine::WaitSeconds{kRecordingRunOutSeconds};
     const std::optional<Replay>& replay = replayController->GetReplay();
@@ -210,6 +213,13 @@ engine::Routine RaceController::FinishRace() {
                 return;
             }
         }
+    });
+    // Authoring too: this race becomes the first race of the final boss series.
+    saveFinalBoss.onClick.AddListener([this, challenge] {
+        auto& challenges = GAMEMANAGER->finalBoss.FinalBossChallenges;
+        if (challenges.empty()) challenges.resize(FinalBossSeries::kRaces);
+        challenges[0] = challenge;
+        engine::Log::Info("Saved");
     });
 }
 

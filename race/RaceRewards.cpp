@@ -1,9 +1,11 @@
 // The result panel: what a decided race shows and the one claim that pays
 // exactly what was shown.
+#include <algorithm>
 #include <string>
 
 #include "audio/SFXController.h"
 #include "core/GameManager.h"
+#include "core/SceneLoader.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "race/RaceController.h"
@@ -64,7 +66,14 @@ void RaceController::SetWinRewards(const std::string& condition) {
     SetText(*ResultUI, "ResultText", "CONGRATULATIONS!");
     SetText(*ResultUI, "RewardLabel", "REWARDS");
     if (GAMEMANAGER->IsChallengingBoss) {
-        engine::Log::Info("Boss race won: boss results are paid through the planet hub.");
+        GAMEMANAGER->IsChallengingBoss = false;
+        if (GAMEMANAGER->player->isChallengingFinalBoss) {
+            ShowBossPanel(false, "ReturnToPlanetHubButton");
+            SetText(*ResultUI, "BossLossText", "VICTORY");
+            OfferBossExit("ReturnToPlanetHubButton", [this] { FinalBossWin(); });
+        } else {
+            OfferPlanetBossClaim();
+        }
         return;
     }
     ShowOrdinaryPanel();
@@ -84,7 +93,15 @@ void RaceController::SetLossRewards(const std::string& condition) {
     skipWaitingUI->SetActive(false);
     Show(*RaceOverUI, "AwaitingOpponent", false);
     if (GAMEMANAGER->IsChallengingBoss) {
-        engine::Log::Info("Boss race lost: boss results are paid through the planet hub.");
+        GAMEMANAGER->IsChallengingBoss = false;
+        ShowBossPanel(false, "ReturnToPlanetHubButton");
+        if (GAMEMANAGER->player->isChallengingFinalBoss) {
+            SetText(*ResultUI, "BossLossText", "DEFEAT");
+            OfferBossExit("ReturnToPlanetHubButton", [this] { FinalBossLoss(); });
+        } else {
+            SetText(*ResultUI, "BossLossText", bossLossSceneText_);
+            OfferBossExit("ReturnToPlanetHubButton", [this] { PlanetBossLoss(); });
+        }
         return;
     }
     ShowOrdinaryPanel();
@@ -132,6 +149,125 @@ void RaceController::OfferOrdinaryClaim(const RaceRules::RaceReward& reward) {
         Show(*RaceOverUI, "Buttons", true);
         if (!GAMEMANAGER->UpdatePlayerFile()) StartRoutine(ShowSaveNoticeUntilSaved());
     });
+}
+
+void RaceController::ShowBossPanel(bool withRewards, const char* button) {
+    for (const char* row : kRewardRows) Show(*ResultUI, row, withRewards);
+    Show(*ResultUI, "RewardLabel", withRewards);
+    Show(*ResultUI, "ResultText", withRewards);
+    Show(*ResultUI, "BossLossText", !withRewards);
+    for (const char* other : {"ClaimBossRewardButton", "ReturnToPlanetHubButton"})
+        Show(*ResultUI, other, std::string_view(other) == button);
+    for (const char* hidden :
+         {"ClaimRewardButton", "DoubleRewardButton", "ClaimAutoDoubledRewardsButton"})
+        Show(*ResultUI, hidden, false);
+    Show(*RaceOverUI, "Buttons", false);
+}
+
+void RaceController::OfferBossExit(const char* button, std::function<void()> action) {
+    engine::GameObject& buttonObject = ResultUI->RequireChild(button);
+    auto& exit = RequireComponent<engine::Button>(buttonObject);
+    // Only this result's action, and only once: the hub takes over at once.
+    exit.onClick.RemoveAllListeners();
+    exit.onClick.AddListener(
+        [action = std::move(action), &buttonObject, pressed = false]() mutable {
+            if (pressed) return;
+            pressed = true;
+            buttonObject.SetActive(false);
+            action();
+        });
+}
+
+void RaceController::OfferPlanetBossClaim() {
+    ShowBossPanel(true, "ClaimBossRewardButton");
+    const std::shared_ptr<Planet> planet = GAMEMANAGER->GetCurrentPlanet();
+    const RaceRules::RaceReward reward{planet->bossRewardCoins, planet->bossRewardRibbons,
+                                       planet->bossRewardReputation};
+    for (const char* row : kRewardRows) {
+        engine::GameObject& r = ResultUI->RequireChild(row);
+        Show(r, "AmountBackground", true);
+        Show(r, "AmountBackgroundDoubled", false);
+    }
+    SetText(*ResultUI, "CoinsReward/Amount", GameManager::formatAmount(reward.coins));
+    SetText(*ResultUI, "RibbonsReward/Amount", std::to_string(reward.ribbons));
+    SetText(*ResultUI, "ReputationReward/Amount", std::to_string(reward.reputation));
+    OfferBossExit("ClaimBossRewardButton", [this, planet, reward] {
+        SFXController::Instance(engine()).PlayPurchaseEffect();
+        Player& player = *GAMEMANAGER->player;
+        player.coins += reward.coins;
+        player.ribbons += reward.ribbons;
+        player.UpdatePlanetReputation(reward.reputation);
+        Show(*RaceOverUI, "Buttons", false);
+        SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
+        // The boss's words unlock the next planet, or the final boss series
+        // after the last one; their end saves the profile.
+        const auto& planets = GAMEMANAGER->planets;
+        auto at = std::find(planets.begin(), planets.end(), planet);
+        const std::string next =
+            (at != planets.end() && at + 1 != planets.end()) ? (*(at + 1))->planetId : "FINAL";
+        const auto boss = GAMEMANAGER->GetCharacter(planet->bossId);
+        GAMEMANAGER->InstantiateMonologue(boss ? boss->PlayerWin : nullptr, "Planet", next);
+    });
+}
+
+void RaceController::PlanetBossLoss() {
+    SFXController::Instance(engine()).PlayMainButtonPressEffect();
+    SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
+    Player& player = *GAMEMANAGER->player;
+    const std::string planetId = player.currentPlanetId.value_or("");
+    const std::shared_ptr<Planet> planet = GAMEMANAGER->GetCurrentPlanet();
+    const auto boss = planet ? GAMEMANAGER->GetCharacter(planet->bossId) : nullptr;
+    if (boss && !boss->PlayerLossMonologues.empty()) {
+        // The k-th loss shows the k-th consolation, and the last from then on.
+        const size_t last = boss->PlayerLossMonologues.size() - 1;
+        const auto attempts = static_cast<size_t>(player.GetBossAttemptCountOnPlanet(planetId));
+        GAMEMANAGER->InstantiateMonologue(boss->PlayerLossMonologues[std::min(last, attempts)],
+                                          "NA", "NA");
+    }
+    player.IncreaseBossAttemptCount(planetId);
+    GAMEMANAGER->UpdatePlayerFile();
+}
+
+void RaceController::FinalBossWin() {
+    Player& player = *GAMEMANAGER->player;
+    player.finalBossWins += 1;
+    player.finalBossRacesCompleted += 1;
+    GAMEMANAGER->UpdatePlayerFile();
+    SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
+    const auto& dialogues = GAMEMANAGER->finalBoss.FinalBossWinDialogues;
+    if (player.finalBossWins >= kFinalBossWinsNeeded) {
+        GAMEMANAGER->InstantiateMonologue(SeriesDialogue(dialogues, FinalBossSeries::kRaces),
+                                          "FinalBossVictory", "NA");
+    } else {
+        GAMEMANAGER->InstantiateMonologue(SeriesDialogue(dialogues, player.finalBossRacesCompleted),
+                                          "FinalBossRaceOver", "NA");
+    }
+}
+
+void RaceController::FinalBossLoss() {
+    if (engine::GameObject* finalBossUI = engine().FindPath("PlanetHubCanvas/FinalBossUI"))
+        finalBossUI->SetActive(false);
+    Player& player = *GAMEMANAGER->player;
+    player.finalBossRacesCompleted += 1;
+    GAMEMANAGER->UpdatePlayerFile();
+    SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
+    const auto& dialogues = GAMEMANAGER->finalBoss.FinalBossLossDialogues;
+    const int losses = player.finalBossRacesCompleted - player.finalBossWins;
+    if (player.finalBossRacesCompleted >= FinalBossSeries::kRaces ||
+        losses >= kFinalBossWinsNeeded) {
+        GAMEMANAGER->InstantiateMonologue(SeriesDialogue(dialogues, FinalBossSeries::kRaces),
+                                          "FinalBossDefeat", "NA");
+    } else {
+        GAMEMANAGER->InstantiateMonologue(SeriesDialogue(dialogues, player.finalBossRacesCompleted),
+                                          "FinalBossRaceOver", "NA");
+    }
+}
+
+MonologueRef RaceController::SeriesDialogue(const std::vector<MonologueRef>& dialogues,
+                                            int racesCompleted) {
+    const auto index =
+        static_cast<size_t>(std::clamp(racesCompleted, 1, FinalBossSeries::kRaces) - 1);
+    return index < dialogues.size() ? dialogues[index] : nullptr;
 }
 
 engine::Routine RaceController::ShowSaveNoticeUntilSaved() {

@@ -10,6 +10,7 @@
 #include "lobby/RaceLobbyController.h"
 #include "menus/MenuController.h"
 #include "planets/LevelSelectController.h"
+#include "planets/MonologueBox.h"
 #include "planets/PlanetHubController.h"
 #include "race/RaceController.h"
 #include "replay/playback/ReplayController.h"
@@ -48,6 +49,14 @@ void SceneFlow::TakeControllers(Controller::SceneLoader& loader, std::string_vie
     } else if (sceneName == "PlanetHub") {
         planetHubController =
             Take<Controller::PlanetHubController>(e, "PlanetHubSceneObjects/EventSystem");
+        // The message boxes live over the hub; the layers below the hub open
+        // them through the game manager.
+        Controller::GameManager* gm = loader.GAMEMANAGER;
+        gm->monologueOpener = [gm](Controller::MonologueRef monologue, std::string unlockType,
+                                   std::string unlockWhat) {
+            Controller::InstantiateMonologue(*gm, std::move(monologue), std::move(unlockType),
+                                             std::move(unlockWhat));
+        };
     } else if (sceneName == "RaceLobby") {
         raceLobbyController = Take<Controller::RaceLobbyController>(e, "RaceLobbyEventSystem");
         raceLobbyController->StopAudio();

@@ -297,6 +297,21 @@ TEST(ShippedCatalogue, EveryPlanetAndBossHasItsStoryAndTheTutorialReachesTheName
     }
 }
 
+TEST(ShippedCatalogue, TheFinalBossSeriesHasItsIntroductionAndFiveOfEachDialogue) {
+    const Controller::FinalBossSeries& series = Shipped().finalBoss;
+    ASSERT_TRUE(series.FinalBossIntroductionDialogue);
+    EXPECT_FALSE(series.FinalBossIntroductionDialogue->Messages.empty());
+    for (const auto* list : {&series.FinalBossDialogues, &series.FinalBossWinDialogues,
+                             &series.FinalBossLossDialogues}) {
+        ASSERT_EQ(list->size(), 5u);
+        for (const auto& monologue : *list) {
+            ASSERT_TRUE(monologue);
+            EXPECT_FALSE(monologue->Messages.empty());
+        }
+    }
+    EXPECT_EQ(series.FinalBossChallenges.size(), 5u);
+}
+
 TEST(CatalogueData, AStoryLineBySomeoneUnknownNamesTheMonologueAndTheSpeaker) {
     std::vector<content::EmbeddedFile> files = content::EmbeddedCatalogueFiles();
     std::string edited;
