@@ -27,8 +27,9 @@ std::vector<std::string_view> SplitChallengeFields(std::string_view body) {
     }
 }
 
-std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_view>& f) {
-    if (f.size() < kChallengeFieldCount) return std::nullopt;
+std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_view>& f,
+                                                  bool readsUsername) {
+    if (f.size() < kChallengeFieldCount - (readsUsername ? 0 : 1)) return std::nullopt;
     using NumberText::ParseIntOrZero;
     ChallengeData d;
     d.challengeId = f[0];
@@ -42,7 +43,7 @@ std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_
     for (size_t i = 0; i < kReplayArrays.size(); ++i) d.replayArrays[i] = f[kFirstArrayField + i];
     d.time = NumberText::ParseSingleOrZero(f[16]);
     d.getsDestroyed = f[17] == "True";
-    d.username = f[18];
+    if (readsUsername) d.username = f[18];
     return d;
 }
 

@@ -40,8 +40,10 @@ std::vector<std::string_view> SplitChallengeFields(std::string_view body);
 
 // The first kChallengeFieldCount fields as values: levels and time that are
 // not numbers become 0, the destroyed flag is set only by exactly "True".
-// None when there are fewer fields.
-std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_view>& fields);
+// None when there are fewer fields. `readsUsername` false stops before the
+// last field (the driver's name stays empty), so 18 fields are enough.
+std::optional<ChallengeData> ParseChallengeFields(const std::vector<std::string_view>& fields,
+                                                  bool readsUsername = true);
 
 // The downloaded challenge: its own configuration, the replay from the
 // decoded arrays, no track (the caller knows which one it asked for).

@@ -3,27 +3,17 @@
 #include <cstdint>
 #include <exception>
 
-#include "challenge/ChallengeData.h"
+#include "challenge/ChallengeResponses.h"
+#include "challenge/FakeUser.h"
 #include "challenge/SaveChallengeForm.h"
 #include "core/GameManager.h"
 #include "core/NameText.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "replay/ReplayFormatError.h"
 
 namespace Controller {
 
 namespace {
-std::string FailureText(const engine::HttpResponse& response) {
-    return "\nError: " + response.error + " \nText: " + response.body;
-}
-
-ChallengeData NoChallenge() {
-    ChallengeData none;
-    none.challengeId = kFailedLoadingChallenge;
-    return none;
-}
-
 // A challenge the race can run: none, with a warning, when its cart cannot
 // be built; its driver's name as the game shows it.
 PlayerChallengeRef Admit(PlayerChallengeRef challenge) {
@@ -49,8 +39,21 @@ void Networking::Initialize() {
     isLoaded = false;
     isServerUp = false;
     CurrentChallenge = nullptr;
-    baseAddress = engine().settings().Get(kServerUrlSetting);
-    while (!baseAddress.empty() && baseAddress.back() == '/') baseAddress.pop_back();
+    baseAddress = ServerBaseAddress(engine());
+}
+
+std::string Networking::ServerBaseAddress(engine::Engine& engine) {
+    std::string address = engine.settings().Get(kServerUrlSetting);
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
+std::string Networking::LoadChallengeUrl(std::string_view baseAddress, std::string_view trackId,
+                                         std::string_view vpGroup) {
+    // Track ids and groups are letters and digits, so encoding changes
+    // nothing the server sees; it keeps odd input from reshaping the query.
+    return std::string(baseAddress) + "/LoadChallenge.php?TrackID=" + engine::UrlEncode(trackId) +
+           "&VehiclePowerGroup=" + engine::UrlEncode(vpGroup);
 }
 
 void Networking::ResetNetworking() {
@@ -63,6 +66,10 @@ void Networking::ResetIsLoaded() { isLoaded = false; }
 void Networking::SetChallenge(PlayerChallengeRef playerChallenge) {
     CurrentChallenge = Admit(std::move(playerChallenge));
     isLoaded = true;
+}
+
+engine::Routine Networking::FakeUser(GameManager& gameManager) {
+    return Controller::FakeUser(gameManager);
 }
 
 engine::HttpClient& Networking::Http() { return engine().GetSubsystem<engine::HttpClient>(); }
@@ -87,58 +94,20 @@ void Networking::CallLoadChallenge(std::string trackId, std::string vpGroup) {
 }
 
 engine::Routine Networking::LoadChallenge(std::string trackId, std::string vpGroup) {
-    // Track ids and groups are letters and digits, so encoding changes
-    // nothing the server sees; it keeps odd input from reshaping the query.
-    std::string url = baseAddress + "/LoadChallenge.php?TrackID=" + engine::UrlEncode(trackId) +
-                      "&VehiclePowerGroup=" + engine::UrlEncode(vpGroup);
-    engine::HttpResponse response = co_await Http().Get(std::move(url), loadTimeoutSeconds);
-    if (std::optional<ChallengeData> holder = ProcessChallengeData(response)) {
-        LoadChallengeData(*holder);
+    engine::HttpResponse response =
+        co_await Http().Get(LoadChallengeUrl(baseAddress, trackId, vpGroup), loadTimeoutSeconds);
+    ChallengeDownload download = ReadChallengeDownload(response);
+    switch (download.end) {
+        case ChallengeDownload::End::Loaded:
+            CurrentChallenge = Admit(std::move(download.challenge));
+            isLoaded = true;
+            break;
+        case ChallengeDownload::End::NullField:
+            isLoaded = false;
+            break;
+        case ChallengeDownload::End::Malformed:
+            break;
     }
-}
-
-std::optional<ChallengeData> Networking::ProcessChallengeData(
-    const engine::HttpResponse& response) {
-    if (!response.success) {
-        engine::Log::Warning("Challenge receiving failed. " + FailureText(response));
-        return NoChallenge();
-    }
-    std::vector<std::string_view> fields = SplitChallengeFields(response.body);
-    engine::Log::Info("Challenge #" + std::string(fields[0]) + " loaded successfully.");
-    // A server may answer the marker alone for "none": that is no challenge,
-    // not a malformed answer.
-    if (fields[0] == kFailedLoadingChallenge) return NoChallenge();
-    std::optional<ChallengeData> holder = ParseChallengeFields(fields);
-    if (!holder) {
-        engine::Log::Warning("Challenge response has " + std::to_string(fields.size()) +
-                             " fields instead of " + std::to_string(kChallengeFieldCount) +
-                             "; no challenge loaded.");
-    }
-    return holder;
-}
-
-void Networking::LoadChallengeData(const ChallengeData& holder) {
-    if (holder.challengeId == kFailedLoadingChallenge) {
-        CurrentChallenge = nullptr;
-        isLoaded = true;
-        engine::Log::Info("There were no valid player challenges to return");
-        return;
-    }
-    PlayerChallengeRef challenge;
-    try {
-        challenge = BuildPlayerChallenge(holder);
-    } catch (const ReplayFormatError& e) {
-        engine::Log::Warning(std::string("Challenge response is malformed: ") + e.what() +
-                             "; no challenge loaded.");
-        return;
-    }
-    if (!challenge) {
-        isLoaded = false;
-        engine::Log::Error("One or more fields read from the database was null on return");
-        return;
-    }
-    CurrentChallenge = Admit(std::move(challenge));
-    isLoaded = true;
 }
 
 void Networking::CallSaveChallenge(const PlayerChallenge& playerChallenge, int replayVehiclePower) {
@@ -168,11 +137,7 @@ engine::Routine Networking::SaveChallenge(std::optional<engine::Form> form, std:
     if (engine().time().frameCount == calledOnFrame) co_await engine::NextFrame{};
     lastSaveResponse = response;
     onSaveChallengeEnded.Invoke();
-    if (response.success) {
-        engine::Log::Info("Challenge recorded successfully.");
-    } else {
-        engine::Log::Warning("Challenge recording failed. " + FailureText(response));
-    }
+    LogUploadEnd(response);
 }
 
 }  // namespace Controller

@@ -6,6 +6,7 @@
 
 #include "core/CatalogueRecords.h"
 #include "core/Singleton.h"
+#include "core/VirtualPlayerService.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/net/Form.h"
@@ -13,14 +14,12 @@
 
 namespace Controller {
 
-struct ChallengeData;
-
 // The game's only client of the challenge server: asks whether it is up,
 // downloads a challenge for a track and vehicle power group, uploads the
 // player's finished races. Holds the challenge the next race runs against,
 // whichever way it came. Every request is a timed sequence on the main
 // thread; callers poll the flags. Lives for the whole run.
-class Networking : public Singleton<Networking> {
+class Networking : public Singleton<Networking>, public VirtualPlayerService {
   public:
     static constexpr const char* kTypeName = "Networking";
     // The settings.ini key of the server's base address.
@@ -83,12 +82,22 @@ class Networking : public Singleton<Networking> {
     // onSaveChallengeEnded announces its end. There is no retry.
     void CallSaveChallenge(const PlayerChallenge& playerChallenge, int replayVehiclePower);
 
+    // settings.ini's server address without trailing slashes.
+    static std::string ServerBaseAddress(engine::Engine& engine);
+    // The download request's address for a track and group.
+    static std::string LoadChallengeUrl(std::string_view baseAddress, std::string_view trackId,
+                                        std::string_view vpGroup);
+
+    // The game manager's virtual players reach this client, and start their
+    // own, through these.
+    void LoadRealChallenge(std::string trackId, std::string vpGroup) override {
+        CallLoadChallenge(std::move(trackId), std::move(vpGroup));
+    }
+    PlayerChallengeRef RealChallenge() const override { return CurrentChallenge; }
+    engine::Routine FakeUser(GameManager& gameManager) override;
+
   private:
     engine::Routine LoadChallenge(std::string trackId, std::string vpGroup);
-    // The response as the 19 values; none when it is malformed.
-    std::optional<ChallengeData> ProcessChallengeData(const engine::HttpResponse& response);
-    // Decodes the arrays and makes the challenge current.
-    void LoadChallengeData(const ChallengeData& holder);
     // `form` is none when it could not be built; `failure` says why.
     engine::Routine SaveChallenge(std::optional<engine::Form> form, std::string failure);
     engine::HttpClient& Http();

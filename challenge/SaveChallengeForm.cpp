@@ -8,7 +8,8 @@
 
 namespace Controller {
 
-engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int vehiclePowerGroup) {
+engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int vehiclePowerGroup,
+                                    bool sendsUsername) {
     if (!playerChallenge.replay) throw std::invalid_argument("the challenge has no replay");
     const Replay& replay = *playerChallenge.replay;
     const Configuration configuration =
@@ -34,7 +35,7 @@ engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int 
     }
     form.Add("replayTime", NumberText::FormatSingle(replay.GetTime()));
     form.Add("replayGetsDestroyed", replay.GetsDestroyed() ? "True" : "False");
-    form.Add("replayUsername", playerChallenge.playerUsername);
+    if (sendsUsername) form.Add("replayUsername", playerChallenge.playerUsername);
     return form;
 }
 

@@ -10,8 +10,10 @@ namespace Controller {
 // by decoding it. "challengeId" is always "1" (the server gives the id); track and
 // user name are the record's own. `vehiclePowerGroup` is the group of the
 // replay's vehicle power (GameManager::GetVehiclePowerGroup).
+// `sendsUsername` false leaves out the last field (a virtual player's 20).
 // Throws ReplayFormatError when a replay text is not valid, and
 // std::invalid_argument when the record has no replay.
-engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int vehiclePowerGroup);
+engine::Form BuildSaveChallengeForm(const PlayerChallenge& playerChallenge, int vehiclePowerGroup,
+                                    bool sendsUsername = true);
 
 }  // namespace Controller

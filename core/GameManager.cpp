@@ -9,6 +9,7 @@
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
+#include "core/VirtualPlayerService.h"
 #include "engine/Log.h"
 
 namespace Controller {
@@ -230,6 +231,43 @@ std::mt19937& GameManager::Random() {
     static std::mt19937 generator(
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return generator;
+}
+
+int GameManager::Next(int a, int b) {
+    return std::uniform_int_distribution<int>(a, b - 1)(Random());
+}
+
+double GameManager::NextDouble() { return std::uniform_real_distribution<double>(0, 1)(Random()); }
+
+void GameManager::StartBuffer() {
+    if (isBuffering) return;
+    isBuffering = true;
+    bufferSequence = StartRoutine(Buffer());
+}
+
+void GameManager::StopBuffer() {
+    if (!isBuffering) return;
+    isBuffering = false;
+    bufferSequence.Stop();
+    bufferSequence = {};
+}
+
+engine::Routine GameManager::Buffer() {
+    auto* service = engine().FindObjectOfType<VirtualPlayerService>();
+    if (!service) {
+        engine::Log::Error("Virtual players need the challenge client; none is running");
+        co_return;
+    }
+    service->LoadRealChallenge("ICE1", "1");
+    engine::WaitUntil loaded([service] { return service->RealChallenge() != nullptr; });
+    co_await loaded;
+    fakeReplayVehiclePower = 3400;
+    fakeSave = service->RealChallenge();
+    for (int started = 0; static_cast<float>(started) < concurrentPlayers; ++started) {
+        StartRoutine(service->FakeUser(*this));
+        co_await engine::NextFrame{};
+    }
+    bufferSequence = {};
 }
 
 }  // namespace Controller

@@ -132,8 +132,28 @@ class GameManager : public engine::Component {
 
     // One generator for the whole run (monologue names, virtual players).
     static std::mt19937& Random();
+    // Draws of the shared generator: an integer in [a, b), a number in [0, 1).
+    static int Next(int a, int b);
+    static double NextDouble();
+
+    // Virtual players: a load simulation for the challenge server. Each one
+    // downloads and uploads like a player, at random intervals, until
+    // StopBuffer. No game code calls these; a load-test control does.
+    PlayerChallengeRef fakeSave;     // the challenge every virtual player uploads again
+    int fakeReplayVehiclePower = 0;  // the power they report; 3400 once started
+    bool isBuffering = false;        // the simulation is running
+    float concurrentPlayers = 1;     // virtual players to start; 2.5 starts three
+    engine::RoutineHandle bufferSequence;
+    // Starts the simulation unless it runs: the game's client loads a
+    // challenge for "ICE1", group 1, and once it has one, one virtual player
+    // starts each frame. Needs the challenge client (VirtualPlayerService).
+    void StartBuffer();
+    // Stops starting virtual players and new cycles; each one running
+    // finishes its cycle with its upload.
+    void StopBuffer();
 
   private:
+    engine::Routine Buffer();
     engine::Routine RetryPlayerFileSave();
     bool playerFileSaved_ = true;
     engine::RoutineHandle playerFileRetry_;

@@ -1,6 +1,7 @@
 #include "menus/MenuController.h"
 
 #include <cctype>
+#include <optional>
 #include <random>
 
 #include "audio/SFXController.h"
@@ -9,6 +10,7 @@
 #include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/TextParsing.h"
 #include "menus/ChatFilter.h"
 #include "planets/MonologueBox.h"
@@ -73,7 +75,7 @@ void MenuController::WireStartButtons() {
         SceneLoader::Instance(engine()).SetSceneActive("PlanetHub");
         Sounds(engine()).PlayMainButtonPressEffect();
     });
-    BufferButton->onClick.AddListener([] {});
+    BufferButton->onClick.AddListener([this] { ToggleVirtualPlayers(); });
     SettingsButton->onClick.AddListener([this] {
         unchangedUsername = GAMEMANAGER->player->username;
         SettingsUI->SetActive(true);
@@ -81,6 +83,18 @@ void MenuController::WireStartButtons() {
         refusedNameText_->gameObject().SetActive(false);
         Sounds(engine()).PlayMainButtonPressEffect();
     });
+}
+
+void MenuController::ToggleVirtualPlayers() {
+    std::optional<float> players =
+        engine::ParseNumber<float>(engine::Trim(engine().settings().Get(kLoadTestPlayersSetting)));
+    if (!players || *players <= 0) return;
+    if (GAMEMANAGER->isBuffering) {
+        GAMEMANAGER->StopBuffer();
+        return;
+    }
+    GAMEMANAGER->concurrentPlayers = *players;
+    GAMEMANAGER->StartBuffer();
 }
 
 // The first game is MIMO's tutorial in the hub; its end sets and saves the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,6 +21,9 @@ class MenuController : public engine::Component {
     // Where the reset box stands; after Done the menu stays locked until the
     // game is started again.
     enum class ResetStep { Closed, FirstConfirmation, SecondConfirmation, Done };
+    // The settings.ini key that turns the "BufferButton" into the virtual
+    // players' switch (how many to start); absent in players' games.
+    static constexpr std::string_view kLoadTestPlayersSetting = "load_test_players";
 
     static constexpr const char* kFirstResetText =
         "ARE YOU SURE YOU WANT TO RESET THE GAME? THIS CANNOT BE REVERSED.";
@@ -59,6 +63,10 @@ class MenuController : public engine::Component {
   private:
     engine::Button& ButtonAt(engine::GameObject& parent, std::string_view path) const;
     void WireStartButtons();
+    // Load tests only: with settings.ini's load_test_players above 0, the
+    // "BufferButton" starts that many virtual players and stops them on the
+    // next press; without the key (every player's game) it does nothing.
+    void ToggleVirtualPlayers();
     void WireSettings(engine::GameObject& settings);
     void WireNameBox();
     void WireResetBox();

@@ -189,6 +189,8 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
         if (value) throw BadRequest(field.name + " given twice");
         value = std::move(field.value);
     }
+    // The load-test players send no name; they race as a nameless driver.
+    if (!values[Username]) values[Username].emplace();
     for (int f = 0; f < fieldCount; ++f)
         if (!values[f]) throw BadRequest("missing field " + std::string(fieldNames[f]));
     auto take = [&](Field f) { return std::move(*values[f]); };

@@ -1,4 +1,6 @@
 #include "app/driver/Driver.h"
+#include "challenge/FakeUser.h"
+#include "core/GameManager.h"
 #include "core/SceneObjectNames.h"
 #include "engine/GameObject.h"
 #include "menus/AdvertisingService.h"
@@ -99,7 +101,11 @@ void AddMenuCommands(Driver& d) {
             {"restartBoxShown", menu.RestartGameBox->activeSelf()},
             {"musicMuted",
              menu.SettingsUI->RequireChild("Background/Music/UnmuteButton").activeSelf()},
-            {"background", menu.Background16x9->activeSelf() ? "16x9" : "other"}};
+            {"background", menu.Background16x9->activeSelf() ? "16x9" : "other"},
+            {"virtualPlayers",
+             {{"running", menu.GAMEMANAGER->isBuffering},
+              {"started",
+               d.engine().FindGameObjectsWithTag(Controller::kVirtualPlayerTag).size()}}}};
     });
 }
 

@@ -53,14 +53,21 @@ TEST(ParseChallengeUpload, KeepsEveryTextAsSent) {
     EXPECT_EQ(upload.sampleCount, 50);
 }
 
-TEST(ParseChallengeUpload, RejectsAnUploadMissingAnyOfTheTwentyOneFields) {
+TEST(ParseChallengeUpload, RejectsAnUploadMissingAnyFieldButTheDriversName) {
     const FormFields complete = MakeChallengeFields({.samples = 5});
     ASSERT_EQ(complete.size(), 21u);
-    for (std::size_t i = 0; i < complete.size(); ++i) {
+    ASSERT_EQ(complete.back().first, "replayUsername");
+    for (std::size_t i = 0; i + 1 < complete.size(); ++i) {
         FormFields fields = complete;
         fields.erase(fields.begin() + static_cast<long>(i));
         EXPECT_EQ(RejectionOf(fields), "missing field " + complete[i].first);
     }
+}
+
+TEST(ParseChallengeUpload, TakesTheTwentyFieldsOfAVirtualPlayerAsANamelessDriver) {
+    FormFields fields = MakeChallengeFields({.samples = 5});
+    fields.pop_back();
+    EXPECT_EQ(ParseChallengeUpload(EncodeForm(fields)).username, "");
 }
 
 TEST(ParseChallengeUpload, IgnoresFieldsTheGameDoesNotSendAndTheirOrder) {
