@@ -10,7 +10,7 @@
 #include "server/ChallengeService.h"
 #include "server/HttpServer.h"
 #include "server/ServerOptions.h"
-#include "server/SqliteChallengeStore.h"
+#include "server/StoreChoice.h"
 #include "server/UploadPipeline.h"
 
 namespace {
@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
 
     try {
         if (!options.logPath.empty()) LogToFile(options.logPath, options.logMaxBytes);
-        SqliteChallengeStore store(options.databasePath, options.keepPerGroup);
-        UploadPipeline uploads(store, options.uploadWorkers);
-        ChallengeService service(store, uploads);
+        std::unique_ptr<ChallengeStore> store =
+            OpenChallengeStore(options.databasePath, options.keepPerGroup);
+        UploadPipeline uploads(*store, options.uploadWorkers);
+        ChallengeService service(*store, uploads);
         HttpServer http(options.http, service);
 
         // Signals are caught from here on, before the port answers.
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
         LogEvent("info", std::string("listening on ") +
                              (options.http.certificatePath.empty() ? "http://" : "https://") +
                              Describe(http.LocalEndpoint()) + " with database " +
-                             options.databasePath);
+                             LoggableDatabase(options.databasePath));
         http.Wait();
         // Uploads still being stored are answered into the stopped threads, then the sessions go.
         uploads.Finish();

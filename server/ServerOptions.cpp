@@ -32,12 +32,13 @@ boost::asio::ip::tcp::endpoint ParseListen(std::string_view text) {
 }  // namespace
 
 const char* const serverUsage =
-    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH] [--threads N] [--upload-workers N] "
+    "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N] "
+    "[--upload-workers N] "
     "[--cert PEM --key "
     "PEM]\n"
     "  --listen   address to serve on (default 127.0.0.1:8088; port 0 picks a free one)\n"
-    "  --db       SQLite database, created with its schema if missing (default "
-    "gravcart-challenges.db)\n"
+    "  --db       SQLite database file, or a PostgreSQL URI postgresql://USER@HOST/DB, its\n"
+    "             schema created if missing (default gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
     "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
     "  --uploads-per-minute  uploads one address may make per minute after a burst of 10, 0 for\n"

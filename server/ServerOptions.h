@@ -14,7 +14,7 @@ namespace server {
 // The command line of gravcart-server.
 struct ServerOptions {
     ServerSettings http;
-    std::string databasePath = "gravcart-challenges.db";
+    std::string databasePath = "gravcart-challenges.db";  // or a postgresql:// URI
     // Newest challenges kept per track and group, older ones pruned; 0 keeps all.
     std::int64_t keepPerGroup = 500;
     std::string logPath;                         // empty: stderr
@@ -30,7 +30,7 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH, --cert PATH,
+// Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH or URI, --cert PATH,
 // --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N, --log PATH,
 // --log-max-bytes N and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);

@@ -39,7 +39,8 @@ struct ServerProcessSettings {
     std::string binaryPath;
 #endif
     int threads = 2;
-    std::vector<std::string> extraArguments;  // e.g. {"--cert", c, "--key", k}
+    std::string database{};  // --db; empty: a SQLite file in the process's folder
+    std::vector<std::string> extraArguments{};  // e.g. {"--cert", c, "--key", k}
     std::chrono::seconds startTimeout{10};
 };
 
@@ -63,6 +64,7 @@ class ServerProcess {
         return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port);
     }
     std::filesystem::path Folder() const { return folder; }
+    // The SQLite file the server uses unless the settings name a database.
     std::filesystem::path DatabasePath() const { return folder / "challenges.db"; }
     // Everything the server wrote to stderr so far, across restarts.
     std::string Log() const {
@@ -89,9 +91,15 @@ class ServerProcess {
     // silent past the start time-out.
     void Start() {
         if (pid > 0) throw std::logic_error("server already running");
-        std::vector<std::string> arguments = {
-            settings.binaryPath,     "--listen",  "127.0.0.1:" + std::to_string(port), "--db",
-            DatabasePath().string(), "--threads", std::to_string(settings.threads)};
+        std::string database =
+            settings.database.empty() ? DatabasePath().string() : settings.database;
+        std::vector<std::string> arguments = {settings.binaryPath,
+                                              "--listen",
+                                              "127.0.0.1:" + std::to_string(port),
+                                              "--db",
+                                              database,
+                                              "--threads",
+                                              std::to_string(settings.threads)};
         arguments.insert(arguments.end(), settings.extraArguments.begin(),
                          settings.extraArguments.end());
         std::vector<char*> argv;
