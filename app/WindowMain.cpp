@@ -16,6 +16,7 @@
 #include "app/GameHost.h"
 #include "app/driver/Driver.h"
 #include "content/audio/ClipSynth.h"
+#include "content/pictures/Pictures.h"
 #include "engine/window/WindowHost.h"
 
 namespace {
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     app::GameHostSettings hostSettings;
     hostSettings.localAdverts = true;
     engine::WindowSettings windowSettings{.title = std::string(app::kGameName),
-                                          .clips = content::audio::SynthesizeClip};
+                                          .clips = content::audio::SynthesizeClip,
+                                          .pictures = content::pictures::DrawPicture};
     std::string script, screenshot;
     int frames = -1;
     for (int i = 1; i < argc; ++i) {

@@ -187,6 +187,10 @@ class RaceController : public engine::Component, public RaceStatus {
     // only for a win.
     void UpdateResultUIDoubled(double newCoins, int newRibbons, int newReputation, bool playerWin);
 
+    // The placeholder cart under a holder before the first race, its clone after.
+    static engine::GameObject* CartUnder(const engine::GameObject& holder,
+                                         const std::string& placeholderName);
+
   private:
     void CacheSceneObjects();
     engine::Routine AskToForfeit();
@@ -198,9 +202,6 @@ class RaceController : public engine::Component, public RaceStatus {
     CartController& PlayerCart() const;
     engine::GameObject& PlayerCartRoot() const;
     engine::GameObject* ChallengerCartClone() const;
-    // The placeholder cart under a holder before the first race, its clone after.
-    static engine::GameObject* CartUnder(const engine::GameObject& holder,
-                                         const std::string& placeholderName);
     void SpinFinishLinePoles();
     void CheckWaitingForOpponent();
     void CheckElevation();

@@ -9,6 +9,7 @@
 #include "core/SceneLoader.h"
 #include "core/StorageXml.h"
 #include "race/RaceController.h"
+#include "race/RaceHud.h"
 #include "race/TimerController.h"
 #include "replay/playback/ReplayController.h"
 
@@ -94,6 +95,24 @@ void AddRaceCommands(Driver& d) {
     d.Add("race", [&d](const CommandArgs& a) {
         a.ExpectCount(0, "race");
         return Describe(RequireRacing(d));
+    });
+    d.Add("hud", [&d](const CommandArgs& a) {
+        a.ExpectCount(0, "hud");
+        const auto& hud = RequireComponent<Controller::RaceHud>(RequireRacing(d).race.gameObject());
+        const engine::GameObject& objects =
+            d.engine().RequirePath("RacingCanvas/UnpausedUI/RaceHud");
+        const engine::GameObject& name = objects.RequireChild("ChallengerName");
+        return nlohmann::json{
+            {"playerProgress", hud.playerProgress},
+            {"challengerProgress", hud.challengerProgress},
+            {"challengerMarkerShown",
+             objects.RequireChild("Progress/ChallengerMarker").activeSelf()},
+            {"speed", RequireComponent<engine::Text>(objects.RequireChild("Speed/Value")).text},
+            {"durability", hud.durabilityShare},
+            {"challengerName",
+             {{"shown", name.activeSelf()},
+              {"text", RequireComponent<engine::Text>(name).text},
+              {"anchor", {hud.nameAnchorX, hud.nameAnchorY}}}}};
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "race/RaceController.h"
+#include "race/RaceHud.h"
 #include "race/TimerController.h"
 #include "replay/playback/ReplayController.h"
 
@@ -61,6 +62,7 @@ void BuildRacingScene(engine::Scene& scene) {
     race.challengerBoostLargeTemplate = challenger::kFuelLargeTemplate;
     events.AddComponent<Controller::TimerController>();
     events.AddComponent<Controller::ReplayController>();
+    events.AddComponent<Controller::RaceHud>();
 }
 
 }  // namespace content

@@ -13,11 +13,25 @@ const engine::Color kArrowDim{0.4f, 0.4f, 0.45f, 0.6f};
 const engine::Color kDoubled{0.95f, 0.7f, 0.1f, 1};
 const engine::Color kPlain{0.2f, 0.25f, 0.35f, 1};
 const engine::Color kClaim{0.1f, 0.65f, 0.3f, 1};
+const engine::Color kIcon{0.95f, 0.96f, 1.0f, 1};
+const engine::Color kFuelIcon{1.0f, 0.75f, 0.15f, 1};
+const engine::Color kBarTrack{0.02f, 0.03f, 0.06f, 0.6f};
+const engine::Color kPlayerMarker{0.3f, 0.8f, 1.0f, 1};
+const engine::Color kChallengerMarker{1.0f, 0.4f, 0.3f, 1};
+
+// An image showing one of the pictures drawn in code, tinted.
+engine::Image& MakeIcon(engine::GameObject& parent, std::string name, const char* sprite, Rect rect,
+                        engine::Color tint = kIcon) {
+    auto& image = *MakePanel(parent, std::move(name), rect, tint).GetComponent<engine::Image>();
+    image.sprite = sprite;
+    return image;
+}
 
 void BuildTimer(engine::GameObject& unpaused) {
     engine::GameObject& timer =
-        MakePanel(unpaused, "Timer", {.anchorY = 0.94f, .width = 360, .height = 80}, kPanel);
+        MakePanel(unpaused, "Timer", {.anchorY = 0.94f, .width = 440, .height = 80}, kPanel);
     timer.SetActive(false);  // shown by the countdown
+    MakeIcon(timer, "Icon", "Hud/Clock", {.x = -182, .width = 50, .height = 50});
     MakeText(timer, "Minutes", "00", {.x = -110, .width = 90, .height = 70}, 56);
     MakeText(timer, "FirstColon", ":", {.x = -55, .width = 20, .height = 70}, 56);
     MakeText(timer, "Seconds", "00", {.width = 90, .height = 70}, 56);
@@ -61,14 +75,18 @@ void BuildControls(engine::GameObject& unpaused) {
 
 void BuildWarnings(engine::GameObject& unpaused) {
     engine::GameObject& fuel = unpaused.AddChild("FuelLevel");
-    MakeText(fuel, "Label", "FUEL",
-             {.anchorX = 0.5f, .anchorY = 0.2f, .x = -330, .width = 120, .height = 40}, 30);
-    MakeSlider(fuel, "Slider", {.anchorX = 0.5f, .anchorY = 0.2f, .width = 520, .height = 28});
+    MakePanel(fuel, "Background",
+              {.anchorX = 0.5f, .anchorY = 0.2f, .x = -30, .width = 660, .height = 64}, kPanel);
+    MakeIcon(fuel, "Icon", "Hud/Fuel",
+             {.anchorX = 0.5f, .anchorY = 0.2f, .x = -320, .width = 48, .height = 48}, kFuelIcon);
+    MakeSlider(fuel, "Slider", {.anchorX = 0.5f, .anchorY = 0.2f, .width = 520, .height = 24})
+        .fillColor = kFuelIcon;
 
     engine::GameObject& warning =
         MakePanel(unpaused, "ElevationWarning", {.anchorY = 0.75f, .width = 900, .height = 140});
     MakePanel(warning, "Background", {.width = 900, .height = 140}, kWarningRed);
-    MakePanel(warning, "Icon", {.x = -380, .width = 90, .height = 90}, {1, 0.85f, 0.1f, 1});
+    MakeIcon(warning, "Icon", "Hud/Warning", {.x = -380, .width = 96, .height = 96},
+             {1, 0.85f, 0.1f, 1});
     MakeText(warning, "WarningText", "TOO HIGH! GET BACK DOWN",
              {.x = 50, .width = 760, .height = 100}, 52);
     warning.SetActive(false);
@@ -76,8 +94,54 @@ void BuildWarnings(engine::GameObject& unpaused) {
     engine::GameObject& position =
         MakePanel(unpaused, "PositionUI", {.anchorY = 0.84f, .width = 320, .height = 70}, kPanel);
     MakeText(position, "Text", "0m", {.width = 180, .height = 60}, 44);
-    MakePanel(position, "BackArrow", {.x = -130, .width = 50, .height = 50}, kArrowDim);
-    MakePanel(position, "ForwardArrow", {.x = 130, .width = 50, .height = 50}, kArrowLit);
+    MakeIcon(position, "BackArrow", "Hud/ArrowLeft", {.x = -125, .width = 50, .height = 50},
+             kArrowDim);
+    MakeIcon(position, "ForwardArrow", "Hud/ArrowRight", {.x = 125, .width = 50, .height = 50},
+             kArrowLit);
+}
+
+// Both carts on a bar from the start line to the finish flag.
+void BuildProgress(engine::GameObject& hud) {
+    constexpr float kBarWidth = 560;
+    engine::GameObject& progress = MakeGroup(
+        hud, "Progress", {.anchorX = 0.19f, .anchorY = 0.94f, .width = 700, .height = 70});
+    MakePanel(progress, "Track", {.width = kBarWidth, .height = 12}, kBarTrack);
+    MakePanel(progress, "Fill", {.width = kBarWidth, .height = 12}, {0.3f, 0.8f, 1.0f, 0.55f});
+    MakePanel(progress, "StartMark", {.x = -0.5f * kBarWidth, .width = 6, .height = 30}, kIcon);
+    MakeIcon(progress, "FinishFlag", "Hud/Flag",
+             {.x = 0.5f * kBarWidth + 18, .y = 14, .width = 56, .height = 56});
+    // The challenger rides just above the bar, so a close race shows both.
+    MakeIcon(progress, "ChallengerMarker", "Hud/Marker",
+             {.x = -0.5f * kBarWidth, .y = 16, .width = 32, .height = 32}, kChallengerMarker)
+        .gameObject()
+        .SetActive(false);
+    MakeIcon(progress, "PlayerMarker", "Hud/Marker",
+             {.x = -0.5f * kBarWidth, .width = 42, .height = 42}, kPlayerMarker);
+}
+
+// The speed, the durability left, and the challenger's name over their cart.
+void BuildHud(engine::GameObject& unpaused) {
+    engine::GameObject& hud = MakeFullGroup(unpaused, "RaceHud");
+    BuildProgress(hud);
+
+    engine::GameObject& speed = MakePanel(
+        hud, "Speed", {.anchorX = 0.09f, .anchorY = 0.82f, .width = 250, .height = 84}, kPanel);
+    MakeIcon(speed, "Icon", "Hud/Gauge", {.x = -85, .width = 56, .height = 56});
+    MakeText(speed, "Value", "0", {.x = 20, .y = 8, .width = 140, .height = 60}, 54);
+    MakeText(speed, "Label", "SPEED", {.x = 20, .y = -28, .width = 140, .height = 26}, 20);
+
+    engine::GameObject& durability =
+        MakePanel(hud, "Durability",
+                  {.anchorX = 0.25f, .anchorY = 0.82f, .width = 300, .height = 84}, kPanel);
+    MakeIcon(durability, "Icon", "Hud/Shield", {.x = -110, .width = 52, .height = 52});
+    auto& bar = MakeSlider(durability, "Bar", {.x = 25, .y = 8, .width = 210, .height = 20});
+    bar.SetValue(1);
+    MakeText(durability, "Label", "DURABILITY", {.x = 25, .y = -24, .width = 210, .height = 26},
+             20);
+
+    MakeText(hud, "ChallengerName", "", {.width = 500, .height = 50}, 34)
+        .gameObject()
+        .SetActive(false);
 }
 
 engine::GameObject& BuildRewardRow(engine::GameObject& result, const char* name, const char* label,
@@ -161,6 +225,7 @@ void BuildRacingCanvas(engine::Scene& scene) {
     BuildTimer(unpaused);
     BuildControls(unpaused);
     BuildWarnings(unpaused);
+    BuildHud(unpaused);
     BuildRaceOver(canvas);
 
     engine::GameObject& loading = MakeFullPanel(canvas, "LoadingScreen", {0.04f, 0.05f, 0.1f, 1});

@@ -59,6 +59,7 @@ void UiLayout::Build(const Engine& engine, int screenWidth, int screenHeight) {
     });
     auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
     for (Canvas* canvas : canvases_) {
+        if (h > 0) canvas->screenAspect = w / h;
         Place(canvas->gameObject(), {0, 0, w, h}, CanvasScale(*canvas, w, h), 1, true);
     }
 }

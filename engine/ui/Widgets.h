@@ -31,6 +31,9 @@ class Canvas : public Component {
   public:
     float referenceWidth = 1920, referenceHeight = 1080;
     int sortingOrder = 0;
+    // Width over height of the screen it was last laid out on (the headless
+    // screen until then), for widgets placed over points of the 3D scene.
+    float screenAspect = 16.0f / 9;
 };
 
 // Fades a widget tree; alpha multiplies down the tree.

@@ -63,7 +63,8 @@ Color ButtonTint(Color c, const Button& b, float alpha) {
 bool IsOn(const Component* c) { return c && c->enabled(); }
 }  // namespace
 
-UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader), stream_({2, 2, 4}) {
+UiRenderer::UiRenderer(PictureProvider pictures)
+    : program_(kVertexShader, kFragmentShader), stream_({2, 2, 4}), pictures_(std::move(pictures)) {
     screenUniform_ = program_.Uniform("uScreen");
     const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -73,9 +74,37 @@ UiRenderer::UiRenderer() : program_(kVertexShader, kFragmentShader), stream_({2,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-UiRenderer::~UiRenderer() { glDeleteTextures(1, &white_); }
+UiRenderer::~UiRenderer() {
+    for (const auto& [name, texture] : pictureTextures_) {
+        if (texture != white_) glDeleteTextures(1, &texture);
+    }
+    glDeleteTextures(1, &white_);
+}
 
-void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
+GLuint UiRenderer::PictureTexture(const std::string& name) {
+    if (name.empty() || !pictures_) return white_;
+    if (auto known = pictureTextures_.find(name); known != pictureTextures_.end()) {
+        return known->second;
+    }
+    GLuint texture = white_;
+    std::optional<Picture> picture = pictures_(name);
+    if (picture && picture->width > 0 && picture->height > 0 &&
+        picture->rgba.size() == static_cast<size_t>(picture->width) * picture->height * 4) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    pictureTextures_.emplace(name, texture);
+    return texture;
+}
+
+void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture, float u1) {
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
     if (texture != batchTexture_) {
         Flush();
@@ -83,8 +112,8 @@ void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture) {
     }
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     Vertex v[4] = {{x0, y0, 0, 0, c.r, c.g, c.b, c.a},
-                   {x1, y0, 1, 0, c.r, c.g, c.b, c.a},
-                   {x1, y1, 1, 1, c.r, c.g, c.b, c.a},
+                   {x1, y0, u1, 0, c.r, c.g, c.b, c.a},
+                   {x1, y1, u1, 1, c.r, c.g, c.b, c.a},
                    {x0, y1, 0, 1, c.r, c.g, c.b, c.a}};
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
@@ -116,10 +145,11 @@ void UiRenderer::DrawElement(const UiElement& e, double seconds) {
     const Button* button = o.GetComponent<Button>();
     if (const Image* image = o.GetComponent<Image>(); IsOn(image)) {
         ScreenRect r = e.rect;
-        r.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        r.width *= fill;
         Quad(r,
              button ? ButtonTint(image->color, *button, e.alpha) : Scaled(image->color, 1, e.alpha),
-             white_);
+             PictureTexture(image->sprite), fill);
     } else if (IsOn(button)) {
         Quad(e.rect, ButtonTint(kButtonColor, *button, e.alpha), white_);
     }

@@ -139,7 +139,7 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     SDL_StopTextInput();  // until a text input has focus
     s.events = std::make_unique<WindowEvents>(engine, s.ui, s.window);
     s.scene = std::make_unique<SceneRenderer>();
-    s.interface = std::make_unique<UiRenderer>();
+    s.interface = std::make_unique<UiRenderer>(std::move(settings.pictures));
     if (settings.hasSound) {
         s.audio = &engine.GetSubsystem<AudioOutput>();
         s.audio->SetClipProvider(std::move(settings.clips));

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/ClipProvider.h"
+#include "engine/ui/PictureProvider.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ struct WindowSettings {
     bool hasSound = true;
     // The sounds of the clips that audio sources hold; none: silent clips.
     ClipProvider clips{};
+    // The pictures that image widgets name; none: plain rectangles.
+    PictureProvider pictures{};
     // Holds the engine's target frame rate. Off, frames run back to back:
     // for measuring how fast they can go.
     bool isPaced = true;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/PictureProvider.h"
+
+// The pictures image widgets name (`Image::sprite`), drawn in code when first
+// asked for: "Hud/Clock", "Hud/Fuel", ... White shapes take the image's
+// colour as their tint; the flag keeps its own black and white.
+namespace content::pictures {
+
+// Every name the painter knows.
+std::vector<std::string_view> PictureNames();
+// The picture of that name, or nullopt for an unknown name. The same name
+// always gives the same pixels. It is the window's engine::PictureProvider.
+std::optional<engine::Picture> DrawPicture(std::string_view name);
+
+}  // namespace content::pictures

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/math/Color.h"
+#include "engine/ui/PictureProvider.h"
+
+// Shapes as signed distances (negative inside), in a picture's own units:
+// x right and y down from 0 to 1 across the picture.
+namespace content::pictures {
+
+struct Point {
+    float x = 0, y = 0;
+};
+
+float Circle(Point p, Point centre, float radius);
+// A rectangle with rounded corners, from its centre and half sizes.
+float Box(Point p, Point centre, float halfWidth, float halfHeight, float corner = 0);
+// A stroke from a to b, `radius` thick on either side.
+float Segment(Point p, Point a, Point b, float radius);
+// A triangle with its corners in any order.
+float Triangle(Point p, Point a, Point b, Point c);
+// A ring: the outline of a circle.
+float Ring(Point p, Point centre, float radius, float thickness);
+
+float Union(float a, float b);
+float Subtract(float from, float cut);
+
+// Paints layers onto a square picture `size` pixels wide, edges smoothed over
+// one pixel.
+class Canvas {
+  public:
+    explicit Canvas(int size);
+    // Paints `colour` where the shape's distance is below 0, over what is there.
+    void Fill(const std::function<float(Point)>& shape, engine::Color colour);
+    engine::Picture Take() { return std::move(picture_); }
+
+  private:
+    engine::Picture picture_;
+};
+
+}  // namespace content::pictures

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/pictures/Pictures.h"
+
+namespace content::pictures {
+namespace {
+
+// Shares of a picture's pixels that are fully see-through, fully covered and
+// in between (the smoothed edges).
+struct Coverage {
+    double clear = 0, solid = 0, edge = 0;
+};
+
+Coverage Measure(const engine::Picture& p) {
+    Coverage c;
+    const double pixels = static_cast<double>(p.width) * p.height;
+    for (size_t i = 3; i < p.rgba.size(); i += 4) {
+        const int alpha = p.rgba[i];
+        (alpha == 0 ? c.clear : alpha >= 250 ? c.solid : c.edge) += 1 / pixels;
+    }
+    return c;
+}
+
+TEST(Pictures, EveryIconIsAShapeWithSmoothEdgesOnAClearGround) {
+    for (std::string_view name : PictureNames()) {
+        const std::optional<engine::Picture> picture = DrawPicture(name);
+        ASSERT_TRUE(picture) << name;
+        ASSERT_EQ(picture->rgba.size(), static_cast<size_t>(picture->width) * picture->height * 4);
+        const Coverage c = Measure(*picture);
+        // Not a square: a good part of it is clear, the shape itself takes
+        // a good part, and its outline is smoothed rather than stepped.
+        EXPECT_GT(c.clear, 0.2) << name;
+        EXPECT_GT(c.solid, 0.08) << name;
+        EXPECT_GT(c.edge, 0.005) << name;
+        EXPECT_EQ(picture->rgba, DrawPicture(name)->rgba) << name << " is drawn the same each time";
+    }
+}
+
+TEST(Pictures, AnUnknownNameHasNoPicture) {
+    EXPECT_FALSE(DrawPicture("Hud/NoSuchIcon"));
+    EXPECT_FALSE(DrawPicture(""));
+}
+
+}  // namespace
+}  // namespace content::pictures
