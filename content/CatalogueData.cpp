@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/BossRaces.h"
 #include "planets/Monologue.h"
 
 namespace content {
@@ -300,6 +301,10 @@ Catalogue ParseCatalogue(const std::vector<EmbeddedFile>& files) {
     return catalogue;
 }
 
-Catalogue LoadCatalogue() { return ParseCatalogue(EmbeddedCatalogueFiles()); }
+Catalogue LoadCatalogue() {
+    Catalogue catalogue = ParseCatalogue(EmbeddedCatalogueFiles());
+    AttachBossRaces(catalogue, EmbeddedBossRaceFiles());
+    return catalogue;
+}
 
 }  // namespace content

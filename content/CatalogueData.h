@@ -17,8 +17,8 @@ class CatalogueError : public std::runtime_error {
 
 // The game's catalogue from the data compiled into the binary. The player's
 // and the challenger's level lists are separate records with the same values
-// and their own looks. Monologues and the bosses' recorded races are not
-// part of these files; their fields stay empty here.
+// and their own looks; the story gives the monologues, and the bosses'
+// recorded races come from content/bosses/.
 Controller::Catalogue LoadCatalogue();
 
 // The same from given files ("characters.json", "levels.json",

@@ -71,9 +71,9 @@ void AddLobbyCommands(Driver& d) {
         if (!planet) throw CommandError("no planet \"" + a.words[0] + "\"");
         gm.player->currentPlanetId = planet->planetId;
         gm.SetIsChallengingBoss(true);
-        if (!planet->GetBossChallenge())
-            planet->AddBossChallenge(
-                Controller::SaveSystem::LoadBossChallengeData(planet->planetId));
+        // A boss challenge file in the data folder stands in for the shipped race.
+        if (auto stored = Controller::SaveSystem::LoadBossChallengeData(planet->planetId))
+            planet->AddBossChallenge(stored);
         for (const auto& character : gm.characters) {
             if (character->CharacterName == planet->bossId && planet->GetBossChallenge())
                 character->Challenge = planet->GetBossChallenge();
