@@ -4,6 +4,7 @@
 
 #include "server/AccessLog.h"
 #include "server/ChallengeUpload.h"
+#include "server/DrivePlausibility.h"
 #include "server/FormEncoding.h"
 #include "server/Gzip.h"
 
@@ -54,6 +55,7 @@ void UploadPipeline::Work() {
         std::optional<Prepared> ready;
         try {
             ChallengeUpload upload = ParseChallengeUpload(pending.form);
+            CheckPlausibleDrive(upload);
             PreparedChallenge challenge{.trackId = upload.trackId,
                                         .vehiclePowerGroup = upload.vehiclePowerGroup,
                                         .username = upload.username,
@@ -61,6 +63,8 @@ void UploadPipeline::Work() {
                                         .deflatedBodyAfterId = {}};
             challenge.deflatedBodyAfterId = DeflateCompress(challenge.bodyAfterId);
             ready = Prepared{std::move(challenge), std::move(pending.done)};
+        } catch (const ImplausibleDrive& error) {
+            pending.done({.status = 422, .reason = error.what()});
         } catch (const BadRequest& error) {
             pending.done({.status = 400, .reason = error.what()});
         } catch (const std::exception& error) {

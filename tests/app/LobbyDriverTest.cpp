@@ -21,14 +21,15 @@ const std::string kButtons = "click RaceLobbyCanvas/ChallengeUI/Buttons/";
 const std::string kBoxes = "RaceLobbyCanvas/NotificationBoxes/";
 
 // Uploads one challenge per ICE track through the server's own endpoint; a
-// challenger of a short drive, by default one that finished at once.
+// challenger who took `raceSeconds`, by default one that finished at once.
 void SeedIceTracks(server_test::ServerProcess& server, int group, const std::string& username,
-                   const std::string& raceTime = {}) {
+                   int raceSeconds = 0) {
     for (const char* track : {"ICE1", "ICE2", "ICE3"}) {
         auto fields = server_test::MakeChallengeFields(
-            {.samples = 30, .trackId = track, .vehiclePowerGroup = group, .username = username});
-        for (auto& [name, value] : fields)
-            if (name == "replayTime" && !raceTime.empty()) value = raceTime;
+            {.samples = raceSeconds * 50 + server_test::kCountdownAndRunOutSamples,
+             .trackId = track,
+             .vehiclePowerGroup = group,
+             .username = username});
         auto result = server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
                                             server_test::EncodeForm(fields));
         ASSERT_EQ(result.status, 200) << result.body;
@@ -358,10 +359,10 @@ TEST_F(RaceLobby, AWonRacePaysTheWagerTwiceAndALostOneKeepsItTaken) {
         bool win;
     } rows[] = {
         {"forfeited", true, false},
-        {"driven by the bot past a challenger who took 900 s", false, true},
+        {"driven by the bot past a challenger who took 170 s", false, true},
     };
-    SeedIceTracks(server, 1, "Slow Racer", "900");
-    SeedIceTracks(server, 2, "Slow Racer", "900");
+    SeedIceTracks(server, 1, "Slow Racer", 170);
+    SeedIceTracks(server, 2, "Slow Racer", 170);
     const std::string ui = "click RacingCanvas/";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.how);

@@ -61,7 +61,7 @@ TEST_F(NetworkingThroughTheDriver, ADownloadedDriversNameIsKeptAsCleanText) {
         // The server now refuses such names, so they go straight into its
         // database, as an older server stored them.
         server::ChallengeUpload upload = server::ParseChallengeUpload(server_test::EncodeForm(
-            server_test::MakeChallengeFields({.samples = 30, .trackId = row.track})));
+            server_test::MakeChallengeFields({.samples = 330, .trackId = row.track})));
         upload.username = row.uploaded;
         server::PreparedChallenge challenge{
             .trackId = upload.trackId,

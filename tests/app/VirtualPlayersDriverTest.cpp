@@ -18,10 +18,10 @@ const std::string kBufferButton = "MainMenuCanvas/Background/Buttons/BufferButto
 class BufferButton : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_test::HttpResult stored =
-            server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
-                                  server_test::EncodeForm(server_test::MakeChallengeFields(
-                                      {.samples = 30, .trackId = "ICE1", .vehiclePowerGroup = 1})));
+        server_test::HttpResult stored = server_test::PostForm(
+            server.BaseUrl() + "/SaveChallenge.php",
+            server_test::EncodeForm(server_test::MakeChallengeFields(
+                {.samples = 330, .trackId = "ICE1", .vehiclePowerGroup = 1})));
         ASSERT_EQ(stored.status, 200) << stored.body;
     }
 

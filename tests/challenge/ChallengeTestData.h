@@ -16,14 +16,14 @@ using Fields = std::vector<std::string>;
 
 // A finished race as the race scene builds it: a drive of `samples` physics
 // steps in a build of its own.
-inline Controller::PlayerChallenge MakeRace(int samples = 60, unsigned seed = 1,
+inline Controller::PlayerChallenge MakeRace(int samples = 360, unsigned seed = 1,
                                             std::string trackId = "ICE1",
                                             std::string username = "Frosty Racer") {
     server_test::DriveArrays d = server_test::SimulateDrive(samples, seed);
     auto configuration = std::make_shared<Controller::Configuration>(3, 4, 2, 1, "Paint_Red",
                                                                      "Paint_White", "Rim_Chrome");
     Replay replay(d.rootPositions, d.rootRotations, d.wheelPositions, d.wheelXRotations,
-                  d.durability, d.boost, d.stream, samples * 0.02f, d.jumps, false,
+                  d.durability, d.boost, d.stream, server_test::RaceTimeOf(samples), d.jumps, false,
                   std::move(configuration));
     return Controller::PlayerChallenge("1", std::move(trackId), std::move(username),
                                        std::move(replay));

@@ -32,8 +32,8 @@ TEST_F(NetworkingServerTest, TheServerReportsItselfUp) {
 
 TEST_F(NetworkingServerTest, AnUploadedRaceComesBackAsTheSameChallenge) {
     // A full-length race: 180 s of physics steps, about 1.3 MB of arrays.
-    PlayerChallenge race = challenge_test::MakeRace(9000, 11, "SAND2", "Dune Runner");
-    race.replay->time = 179.98f;
+    PlayerChallenge race = challenge_test::MakeRace(9300, 11, "SAND2", "Dune Runner");
+    race.replay->time = 179.96f;
     race.replay->getsDestroyed = true;
     Networking& networking = Connect();
 
@@ -60,7 +60,7 @@ TEST_F(NetworkingServerTest, AnUploadedRaceComesBackAsTheSameChallenge) {
     EXPECT_EQ(got.boostConditions, sent.boostConditions);
     EXPECT_EQ(got.streamConditions, sent.streamConditions);
     EXPECT_EQ(got.jumpConditions, sent.jumpConditions);
-    EXPECT_EQ(got.time, 179.98f);
+    EXPECT_EQ(got.time, 179.96f);
     EXPECT_TRUE(got.getsDestroyed);
     EXPECT_EQ(*got.configuration, *sent.configuration);
     EXPECT_TRUE(
@@ -69,7 +69,7 @@ TEST_F(NetworkingServerTest, AnUploadedRaceComesBackAsTheSameChallenge) {
 
 TEST_F(NetworkingServerTest, AChallengeIsFoundOnlyUnderItsTrackAndGroup) {
     Networking& networking = Connect();
-    networking.CallSaveChallenge(challenge_test::MakeRace(30, 2, "MOON1"), 16001);  // group 0
+    networking.CallSaveChallenge(challenge_test::MakeRace(330, 2, "MOON1"), 16001);  // group 0
     Settle();
     struct Row {
         const char* track;
@@ -99,6 +99,29 @@ TEST_F(NetworkingServerTest, AnEmptyStoreAnswersNoChallengeAndTheLoadEnds) {
                        "Challenge receiving failed. \nError: HTTP 404 \nText: no challenge for "
                        "this track and group"));
     EXPECT_TRUE(Logged(LogLevel::Info, "There were no valid player challenges to return"));
+}
+
+TEST_F(NetworkingServerTest, ARaceNoCartCouldDriveIsRefusedWithTheServersReason) {
+    PlayerChallenge race = challenge_test::MakeRace(1302, 4, "MARS1");
+    race.replay->time /= 2;
+    Networking& networking = Connect();
+    int ended = 0;
+    engine::Connection counting = networking.onSaveChallengeEnded.Connect([&] { ++ended; });
+
+    networking.CallSaveChallenge(race, 3000);
+    Settle();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(networking.lastSaveResponse.status, 422);
+    const std::string reason = "replayTime 10 s does not fit 1302 samples of 0.02 s";
+    EXPECT_EQ(networking.lastSaveResponse.body, reason);
+    EXPECT_TRUE(Logged(LogLevel::Warning,
+                       "Challenge recording failed. \nError: HTTP 422 \nText: " + reason));
+
+    // The next, honest upload is stored and says so.
+    networking.CallSaveChallenge(challenge_test::MakeRace(1302, 4, "MARS1"), 3000);
+    Settle();
+    EXPECT_EQ(networking.lastSaveResponse.status, 200);
+    EXPECT_TRUE(networking.lastSaveResponse.success);
 }
 
 TEST_F(NetworkingServerTest, AStoppedServerFailsLoadsAndLeavesTheStatusAsItWas) {

@@ -43,7 +43,7 @@ class VirtualPlayersTest : public NetworkingFixture {
 
     // A race on the start-up's track and group, so that players can start.
     void StoreStartUpChallenge() {
-        networking->CallSaveChallenge(challenge_test::MakeRace(60, 3, "ICE1"), 3000);
+        networking->CallSaveChallenge(challenge_test::MakeRace(360, 3, "ICE1"), 3000);
         Settle();
         ASSERT_TRUE(LoggedPart("Challenge recorded successfully.")) << server.Log();
     }
@@ -178,7 +178,7 @@ TEST_F(VirtualPlayersTest, TheirClientUploadsNoNameAndReadsNone) {
     // A virtual player's upload: 20 fields, the group of its own bands.
     auto& fake = scene->CreateRoot("FakeUser").AddComponent<FakeNetworking>();
     fake.Initialize();
-    PlayerChallenge race = challenge_test::MakeRace(40, 7, "MARS2", "Not Sent");
+    PlayerChallenge race = challenge_test::MakeRace(340, 7, "MARS2", "Not Sent");
     fake.CallSaveChallenge(race, 3400);
     Settle();
     ASSERT_EQ(Count(Kind::Save), 1u);

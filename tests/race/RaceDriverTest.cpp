@@ -387,7 +387,7 @@ TEST_F(AfterARaceLeftEarly, AChallengeThatArrivesDuringARaceAloneWaitsForTheNext
     server_test::HttpResult upload = server_test::PostForm(
         server.BaseUrl() + "/SaveChallenge.php",
         server_test::EncodeForm(server_test::MakeChallengeFields(
-            {.samples = 200, .trackId = "ICE1", .vehiclePowerGroup = 1, .username = "Latecomer"})));
+            {.samples = 400, .trackId = "ICE1", .vehiclePowerGroup = 1, .username = "Latecomer"})));
     ASSERT_EQ(upload.status, 200) << upload.body;
 
     // The set-up runs before the answer can arrive: this race is alone.

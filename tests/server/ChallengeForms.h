@@ -6,6 +6,7 @@
 // airstreams and jumps. Used by the server tests and by the
 // server benchmark's seeding.
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -20,8 +21,18 @@ namespace server_test {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// Samples a finished race records besides its race time's steps: the 3 s
+// countdown and 3 s past the finish line, as the game records them.
+inline constexpr int kCountdownAndRunOutSamples = 302;
+
+// The race time of a finished race of `samples` steps, s; 0 for fewer
+// samples than a race records.
+inline float RaceTimeOf(int samples) {
+    return static_cast<float>(std::max(0, samples - kCountdownAndRunOutSamples)) * 0.02f;
+}
+
 struct ChallengeFormSettings {
-    int samples = 200;  // physics steps recorded; a full race is about 9300
+    int samples = 400;  // physics steps recorded; a full race is about 9300
     std::string trackId = "ICE1";
     int vehiclePowerGroup = 3;
     std::string username = "Frosty Racer";
@@ -115,7 +126,7 @@ inline FormFields MakeChallengeFields(const ChallengeFormSettings& settings = {}
         {"replayBoostConditions", Replay::ConvertArrayToString(drive.boost)},
         {"replayStreamConditions", Replay::ConvertArrayToString(drive.stream)},
         {"replayJumpConditions", Replay::ConvertArrayToString(drive.jumps)},
-        {"replayTime", std::to_string(settings.samples * 0.02f).substr(0, 6)},
+        {"replayTime", std::to_string(RaceTimeOf(settings.samples)).substr(0, 6)},
         {"replayGetsDestroyed", "False"},
         {"replayUsername", settings.username},
     };

@@ -51,8 +51,8 @@ TEST_F(ChallengeServiceTest, SaysTheServerIsUp) {
 }
 
 TEST_F(ChallengeServiceTest, ServesAnUploadToTheNextLoadOfItsTrackAndGroup) {
-    std::string form =
-        EncodeForm(MakeChallengeFields({.samples = 30, .trackId = "ICE3", .vehiclePowerGroup = 5}));
+    std::string form = EncodeForm(
+        MakeChallengeFields({.samples = 330, .trackId = "ICE3", .vehiclePowerGroup = 5}));
     Response saved = Post("/SaveChallenge.php", form);
     ASSERT_EQ(saved.result(), http::status::ok) << saved.body();
     std::int64_t id = std::stoll(saved.body());
@@ -65,7 +65,7 @@ TEST_F(ChallengeServiceTest, ServesAnUploadToTheNextLoadOfItsTrackAndGroup) {
 }
 
 TEST_F(ChallengeServiceTest, SendsTheStoredGzipBodyToClientsThatAcceptIt) {
-    Post("/SaveChallenge.php", EncodeForm(MakeChallengeFields({.samples = 30})));
+    Post("/SaveChallenge.php", EncodeForm(MakeChallengeFields({.samples = 330})));
     Response loaded = Get("/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=3", "deflate, gzip");
     ASSERT_EQ(loaded.result(), http::status::ok);
     EXPECT_EQ(loaded[http::field::content_encoding], "gzip");
@@ -73,7 +73,7 @@ TEST_F(ChallengeServiceTest, SendsTheStoredGzipBodyToClientsThatAcceptIt) {
 }
 
 TEST_F(ChallengeServiceTest, AnswersNotFoundWhenNoChallengeFitsTheTrackAndGroup) {
-    Post("/SaveChallenge.php", EncodeForm(MakeChallengeFields({.samples = 10})));
+    Post("/SaveChallenge.php", EncodeForm(MakeChallengeFields({.samples = 310})));
     EXPECT_EQ(Get("/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=4").result(),
               http::status::not_found);
     EXPECT_EQ(Get("/LoadChallenge.php?TrackID=SAND1&VehiclePowerGroup=3").result(),
@@ -96,7 +96,7 @@ TEST_F(ChallengeServiceTest, RejectsLoadQueriesTheClientWouldNeverSend) {
 }
 
 TEST_F(ChallengeServiceTest, StoresNothingFromARejectedUpload) {
-    auto fields = MakeChallengeFields({.samples = 10});
+    auto fields = MakeChallengeFields({.samples = 310});
     server_test::FieldValue(fields, "replayBodyLevel") = "9";
     Response response = Post("/SaveChallenge.php", EncodeForm(fields));
     EXPECT_EQ(response.result(), http::status::bad_request);
@@ -105,7 +105,7 @@ TEST_F(ChallengeServiceTest, StoresNothingFromARejectedUpload) {
 }
 
 TEST_F(ChallengeServiceTest, RefusesUploadsThatAreNotForms) {
-    std::string form = EncodeForm(MakeChallengeFields({.samples = 10}));
+    std::string form = EncodeForm(MakeChallengeFields({.samples = 310}));
     EXPECT_EQ(Post("/SaveChallenge.php", form, "application/json").result(),
               http::status::unsupported_media_type);
     EXPECT_EQ(Post("/SaveChallenge.php", form, "Application/X-WWW-Form-Urlencoded; charset=UTF-8")

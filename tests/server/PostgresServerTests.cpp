@@ -61,7 +61,7 @@ TEST_F(PostgreSQLServers, GiveUploadsArrivingAtBothAtOnceDistinctIds) {
             clients.emplace_back([&, server, client] {
                 for (int i = 0; i < uploadsEach / 2; ++i) {
                     HttpResult saved =
-                        Save(*server, {.samples = 50, .seed = static_cast<unsigned>(client + i)});
+                        Save(*server, {.samples = 350, .seed = static_cast<unsigned>(client + i)});
                     EXPECT_EQ(saved.status, 200) << saved.body;
                     std::lock_guard lock(idsMutex);
                     ids.insert(saved.body);

@@ -95,7 +95,7 @@ TEST_F(ServerProcessTest, RefusesBadUploadsWith400AndStoresNothing) {
          Replay::ConvertArrayToString(std::vector<float>(199))},
     };
     for (const auto& c : cases) {
-        FormFields fields = MakeChallengeFields({.samples = 200});
+        FormFields fields = MakeChallengeFields({.samples = 400});
         if (c.value) {
             FieldValue(fields, c.field) = *c.value;
         } else {
@@ -131,7 +131,7 @@ TEST_F(ServerProcessTest, ExitsWithZeroOnSigterm) { EXPECT_EQ(server.Stop(SIGTER
 
 TEST(UploadRateLimitOfTheServer, AnswersAnAddressUploadingTooFastWith429AndRetryAfter) {
     ServerProcess server({.extraArguments = {"--uploads-per-minute", "6"}});
-    std::string form = EncodeForm(MakeChallengeFields({.samples = 5}));
+    std::string form = EncodeForm(MakeChallengeFields({.samples = 305}));
     std::vector<HttpResult> results;
     for (int i = 0; i < 12; ++i)
         results.push_back(PostForm(server.BaseUrl() + "/SaveChallenge.php", form));

@@ -1,0 +1,85 @@
+#include "server/DrivePlausibility.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/TextParsing.h"
+#include "replay/ArrayText.h"
+#include "replay/ReplayArrays.h"
+
+namespace server {
+namespace {
+
+using namespace drive_limits;
+using Point = std::array<double, 3>;
+
+[[noreturn]] void Refuse(const std::string& reason) { throw ImplausibleDrive(reason); }
+
+std::string OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+double Distance(const Point& a, const Point& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+Point Root(const FloatArray2D& roots, int i) {
+    return {roots.At(i, 0), roots.At(i, 1), roots.At(i, 2)};
+}
+
+Point Wheel(const FloatArray3D& wheels, int i, int w) {
+    return {wheels.At(i, w, 0), wheels.At(i, w, 1), wheels.At(i, w, 2)};
+}
+
+// Where the upload keeps the text of one of the replay's arrays.
+std::size_t ArrayIndex(std::string Replay::*text) {
+    return static_cast<std::size_t>(&ReplayArrayOf(text) - kReplayArrays.data());
+}
+
+void CheckTime(std::string_view timeText, bool getsDestroyed, int samples) {
+    if (timeText.empty()) Refuse("replayTime is missing");
+    const auto time = engine::ParseNumber<double>(timeText);
+    if (!time || *time < 0 || *time > raceSeconds + stepSeconds)
+        Refuse("replayTime " + std::string(timeText) + " s lies outside the race's 0 to 180 s");
+    const long extra = samples - std::lround(*time / stepSeconds);
+    const bool runOut = extra >= fewestRunOutSteps && extra <= mostRunOutSteps;
+    const bool exploded = extra >= fewestExtraSteps && extra <= mostExtraSteps;
+    if (!runOut && !(getsDestroyed && exploded))
+        Refuse("replayTime " + std::string(timeText) + " s does not fit " +
+               std::to_string(samples) + " samples of 0.02 s");
+}
+
+}  // namespace
+
+void CheckPlausibleDrive(const ChallengeUpload& upload) {
+    const FloatArray2D rootPositions =
+        ArrayText::DecodeFloatArray2D(upload.replayArrays[ArrayIndex(&Replay::rootPositions)]);
+    const FloatArray3D wheelPositions =
+        ArrayText::DecodeFloatArray3D(upload.replayArrays[ArrayIndex(&Replay::wheelPositions)]);
+    const int samples = upload.sampleCount;
+    CheckTime(upload.time, upload.getsDestroyed, samples);
+    if (std::abs(rootPositions.At(0, 2)) > startLineReach)
+        Refuse("the drive starts " + OneDecimal(rootPositions.At(0, 2)) + " m from the start line");
+
+    const double farthestStep = fastestMetresPerSecond * stepSeconds;
+    for (int i = 0; i < samples; ++i) {
+        const Point root = Root(rootPositions, i);
+        for (int w = 0; w < 4; ++w) {
+            const Point wheel = Wheel(wheelPositions, i, w);
+            if (Distance(wheel, root) > wheelReach)
+                Refuse("wheel " + std::to_string(w) + " is " + OneDecimal(Distance(wheel, root)) +
+                       " m from the cart in sample " + std::to_string(i));
+        }
+        if (i == 0) continue;
+        const double step = Distance(root, Root(rootPositions, i - 1));
+        if (step > farthestStep)
+            Refuse("the cart moves " + OneDecimal(step / stepSeconds) + " m/s in sample " +
+                   std::to_string(i) + ", faster than any cart");
+    }
+}
+
+}  // namespace server
