@@ -106,38 +106,29 @@ void Warning(Canvas& c) {
         kWhite);
 }
 
-struct Recipe {
-    std::string_view name;
-    void (*draw)(Canvas& c);
-};
-
 const std::vector<Recipe> kRecipes = {
-    {"Hud/Clock", Clock},
-    {"Hud/Fuel", Fuel},
-    {"Hud/Shield", Shield},
-    {"Hud/Gauge", Gauge},
-    {"Hud/ArrowLeft", [](Canvas& c) { Arrow(c, false); }},
-    {"Hud/ArrowRight", [](Canvas& c) { Arrow(c, true); }},
-    {"Hud/Flag", Flag},
-    {"Hud/Marker", Marker},
-    {"Hud/Warning", Warning},
+    {"Hud/Clock", kIconSize, Clock},
+    {"Hud/Fuel", kIconSize, Fuel},
+    {"Hud/Shield", kIconSize, Shield},
+    {"Hud/Gauge", kIconSize, Gauge},
+    {"Hud/ArrowLeft", kIconSize, [](Canvas& c) { Arrow(c, false); }},
+    {"Hud/ArrowRight", kIconSize, [](Canvas& c) { Arrow(c, true); }},
+    {"Hud/Flag", kIconSize, Flag},
+    {"Hud/Marker", kIconSize, Marker},
+    {"Hud/Warning", kIconSize, Warning},
 };
 }  // namespace
 
 std::vector<std::string_view> PictureNames() {
     std::vector<std::string_view> names;
-    for (const Recipe& r : kRecipes) names.push_back(r.name);
+    for (const auto* recipes : {&kRecipes, &PortraitRecipes()})
+        for (const Recipe& r : *recipes) names.push_back(r.name);
     return names;
 }
 
 std::optional<engine::Picture> DrawPicture(std::string_view name) {
-    for (const Recipe& r : kRecipes) {
-        if (r.name != name) continue;
-        Canvas canvas(kIconSize);
-        r.draw(canvas);
-        return canvas.Take();
-    }
-    return std::nullopt;
+    if (auto icon = DrawFrom(kRecipes, name)) return icon;
+    return DrawFrom(PortraitRecipes(), name);
 }
 
 }  // namespace content::pictures

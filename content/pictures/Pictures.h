@@ -7,8 +7,9 @@
 #include "engine/ui/PictureProvider.h"
 
 // The pictures image widgets name (`Image::sprite`), drawn in code when first
-// asked for: "Hud/Clock", "Hud/Fuel", ... White shapes take the image's
-// colour as their tint; the flag keeps its own black and white.
+// asked for: "Hud/Clock", "Hud/Fuel", ..., and the story's portraits
+// "Sprite/Characters/Mimo", ... White shapes take the image's colour as their
+// tint; the flag keeps its own black and white.
 namespace content::pictures {
 
 // Every name the painter knows.

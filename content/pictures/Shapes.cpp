@@ -41,6 +41,10 @@ float Ring(Point p, Point c, float radius, float thickness) {
 float Union(float a, float b) { return std::min(a, b); }
 float Subtract(float from, float cut) { return std::max(from, -cut); }
 
+float Mirrored(Point p, const std::function<float(Point)>& shape) {
+    return Union(shape(p), shape({1 - p.x, p.y}));
+}
+
 Canvas::Canvas(int size) {
     picture_.width = picture_.height = size;
     picture_.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
@@ -66,6 +70,16 @@ void Canvas::Fill(const std::function<float(Point)>& shape, engine::Color colour
             px[3] = static_cast<uint8_t>(std::lround(alpha * 255));
         }
     }
+}
+
+std::optional<engine::Picture> DrawFrom(const std::vector<Recipe>& recipes, std::string_view name) {
+    for (const Recipe& r : recipes) {
+        if (r.name != name) continue;
+        Canvas canvas(r.size);
+        r.draw(canvas);
+        return canvas.Take();
+    }
+    return std::nullopt;
 }
 
 }  // namespace content::pictures

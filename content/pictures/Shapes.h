@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/ui/PictureProvider.h"
@@ -25,6 +28,9 @@ float Triangle(Point p, Point a, Point b, Point c);
 float Ring(Point p, Point centre, float radius, float thickness);
 
 float Union(float a, float b);
+// The shape and its mirror image across the picture's vertical middle: a
+// pair of eyes from one eye.
+float Mirrored(Point p, const std::function<float(Point)>& shape);
 float Subtract(float from, float cut);
 
 // Paints layers onto a square picture `size` pixels wide, edges smoothed over
@@ -39,5 +45,16 @@ class Canvas {
   private:
     engine::Picture picture_;
 };
+
+// A named picture, painted on a square canvas `size` pixels wide.
+struct Recipe {
+    std::string_view name;
+    int size;
+    void (*draw)(Canvas& c);
+};
+// The picture of that name among `recipes`; nullopt when none has it.
+std::optional<engine::Picture> DrawFrom(const std::vector<Recipe>& recipes, std::string_view name);
+// The story's portraits, "Sprite/Characters/<Name>" for each speaker.
+const std::vector<Recipe>& PortraitRecipes();
 
 }  // namespace content::pictures

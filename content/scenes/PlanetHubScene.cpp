@@ -135,11 +135,13 @@ void BuildMessageBox(engine::GameObject& root) {
                   {0.06f, 0.07f, 0.12f, 0.92f});
     engine::GameObject& body =
         MakePanel(message, "BodyBackground", {.y = -20, .width = 1660, .height = 300});
-    // The portrait: the speaker's colour with the speaker's initial on it.
+    // The portrait, drawn in code and tinted the speaker's colour, with the
+    // speaker's initial in its corner.
     engine::GameObject& portrait =
         MakePanel(body, "CharacterImage", {.anchorX = 0, .x = 150, .width = 260, .height = 260});
-    MakeText(portrait, "Initial", "", {.width = 260, .height = 260}, 160).color = {0.06f, 0.07f,
-                                                                                   0.12f, 1};
+    MakeText(portrait, "Initial", "",
+             {.anchorX = 1, .anchorY = 0, .x = -24, .y = 24, .width = 60, .height = 60}, 44)
+        .color = {0.85f, 0.87f, 0.95f, 1};
     MakeText(body, "MessageText", "", {.anchorX = 0, .x = 870, .width = 1100, .height = 280}, 40)
         .align = engine::Text::Align::Left;
     engine::GameObject& name =

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "content/CatalogueData.h"
+#include "content/pictures/Pictures.h"
 #include "core/Player.h"
 #include "planets/Monologue.h"
 
@@ -310,6 +312,46 @@ TEST(ShippedCatalogue, TheFinalBossSeriesHasItsIntroductionAndFiveOfEachDialogue
         }
     }
     EXPECT_EQ(series.FinalBossChallenges.size(), 5u);
+}
+
+// Every line of the story shows its speaker's portrait: drawn, not blank
+// (mostly covered, with features in a second shade), and no two alike.
+TEST(ShippedCatalogue, EverySpeakerOfTheStoryHasAPortraitOfTheirOwn) {
+    const Catalogue& c = Shipped();
+    std::vector<Controller::MonologueRef> monologues = {c.finalBoss.FinalBossIntroductionDialogue};
+    for (const auto& planet : c.planets) monologues.push_back(planet->IntroductionMonologue);
+    for (const auto& character : c.characters) {
+        for (const auto& part : {character->Introduction, character->ChallengeMessages,
+                                 character->ChallengeStart, character->PlayerWin})
+            monologues.push_back(part);
+        for (const auto& loss : character->PlayerLossMonologues) monologues.push_back(loss);
+    }
+    for (const auto* list : {&c.finalBoss.FinalBossDialogues, &c.finalBoss.FinalBossWinDialogues,
+                             &c.finalBoss.FinalBossLossDialogues})
+        monologues.insert(monologues.end(), list->begin(), list->end());
+    std::map<std::string, std::string> portraitOf;  // speaker -> picture name
+    for (const auto& monologue : monologues) {
+        if (!monologue) continue;
+        for (const auto& message : monologue->Messages)
+            portraitOf[message.CharacterName] = message.CharacterSprite;
+    }
+    EXPECT_EQ(portraitOf.size(), 7u) << "MIMO, the six bosses";
+    std::set<std::vector<uint8_t>> pictures;
+    for (const auto& [speaker, name] : portraitOf) {
+        const std::optional<engine::Picture> picture = content::pictures::DrawPicture(name);
+        ASSERT_TRUE(picture) << speaker << ": " << name;
+        size_t covered = 0;
+        std::set<uint8_t> shades;
+        for (size_t i = 0; i + 3 < picture->rgba.size(); i += 4) {
+            if (picture->rgba[i + 3] < 250) continue;
+            ++covered;
+            shades.insert(picture->rgba[i]);
+        }
+        EXPECT_GT(covered, picture->rgba.size() / 4 / 2) << speaker;
+        EXPECT_GE(shades.size(), 3u) << speaker << ": a face has features";
+        pictures.insert(picture->rgba);
+    }
+    EXPECT_EQ(pictures.size(), portraitOf.size());
 }
 
 TEST(CatalogueData, AStoryLineBySomeoneUnknownNamesTheMonologueAndTheSpeaker) {
