@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
+#include "planets/HubRules.h"
 
 namespace Controller {
 
@@ -155,12 +156,12 @@ void LevelSelectController::Travel(const std::string& planetId) {
 
 void LevelSelectController::SetPlanetReputation(int planetReputation) {
     engine::GameObject& circles = card_->RequireChild("Reputation/Circles");
-    for (int circle = 1; circle <= 5; ++circle) {
+    const auto fills = ReputationCircleFills(static_cast<float>(planetReputation));
+    for (int circle = 1; circle <= kReputationCircles; ++circle) {
         engine::GameObject& c = circles.RequireChild("Circle" + std::to_string(circle));
-        const int half = (2 * circle - 1) * 100;
-        const bool full = planetReputation >= half + 100;
-        c.RequireChild("Half").SetActive(planetReputation >= half && !full);
-        c.RequireChild("Full").SetActive(full);
+        const CircleFill fill = fills[static_cast<size_t>(circle - 1)];
+        c.RequireChild("Half").SetActive(fill == CircleFill::Half);
+        c.RequireChild("Full").SetActive(fill == CircleFill::Full);
     }
 }
 

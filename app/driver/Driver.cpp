@@ -44,6 +44,7 @@ void AddAllCommands(Driver& driver) {
     AddGarageCommands(driver);
     AddMenuCommands(driver);
     AddStoryCommands(driver);
+    AddHubCommands(driver);
     AddLobbyCommands(driver);
 }
 

@@ -72,6 +72,7 @@ void AddPlaybackCommands(Driver& driver);
 void AddGarageCommands(Driver& driver);
 void AddMenuCommands(Driver& driver);
 void AddStoryCommands(Driver& driver);
+void AddHubCommands(Driver& driver);
 void AddLobbyCommands(Driver& driver);
 
 // The game manager, or a CommandError while the game has not started.

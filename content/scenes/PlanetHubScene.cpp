@@ -1,12 +1,12 @@
-// The planet hub's scene data: the planet in space, the chat scenes the
-// characters speak in, the hub's canvas with the objects the monologues hide
-// and show, its name boxes and final message, and the message box template.
+// The planet hub's scene data: the place on each planet the player stands
+// in, the chat scenes the characters speak in, the hub's canvas with its
+// buttons, reputation, boss and final boss displays and boxes, and the
+// message box template.
 #include "content/scenes/GameScenes.h"
-#include "content/scenes/SceneButton.h"
+#include "content/scenes/HubPlaces.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "planets/PlanetHubController.h"
 
 namespace content {
@@ -14,66 +14,46 @@ namespace content {
 namespace {
 using engine::Color;
 
-struct PlanetLook {
-    const char* id;
-    Color planet, chat;
-};
-constexpr PlanetLook kPlanets[] = {
-    {"ICE", {0.8f, 0.9f, 1, 1}, {0.45f, 0.6f, 0.75f, 1}},
-    {"SAND", {0.9f, 0.74f, 0.45f, 1}, {0.6f, 0.45f, 0.25f, 1}},
-    {"MOON", {0.62f, 0.62f, 0.65f, 1}, {0.2f, 0.2f, 0.24f, 1}},
-    {"POISON", {0.5f, 0.8f, 0.25f, 1}, {0.22f, 0.32f, 0.1f, 1}},
-    {"MARS", {0.78f, 0.35f, 0.2f, 1}, {0.45f, 0.18f, 0.1f, 1}},
-    {"RING", {0.6f, 0.5f, 0.88f, 1}, {0.22f, 0.15f, 0.35f, 1}},
-};
+constexpr Color kButtonGrey{0.25f, 0.25f, 0.3f, 1};
+constexpr Color kBoxColor{0.08f, 0.1f, 0.18f, 0.95f};
+// The boss icon lit while the boss can be challenged, and dimmed while not;
+// the icon's image carries the first and its text the second.
+constexpr Color kBossLit{0.95f, 0.3f, 0.25f, 1}, kBossDim{0.4f, 0.4f, 0.45f, 1};
 
-std::shared_ptr<engine::Material> Paint(Color color) {
-    auto m = std::make_shared<engine::Material>();
-    m->color = color;
-    return m;
-}
+// The chat scenes stand this far aside, out of sight of the places.
+constexpr float kChatSceneX = 2000;
 
-// The chat scenes stand this far aside, out of sight of the planet.
-constexpr float kChatSceneX = 200;
-
-engine::GameObject& MakeCamera(engine::GameObject& parent, std::string name, float x, Color sky) {
+engine::GameObject& MakeCamera(engine::GameObject& parent, std::string name, engine::Vector3 at) {
     engine::GameObject& camera = parent.AddChild(std::move(name));
-    camera.transform().SetPosition({x, 0, -12});
+    camera.transform().SetPosition(at);
     auto& c = camera.AddComponent<engine::Camera>();
     c.fieldOfView = 50;
-    c.backgroundColor = sky;
+    c.backgroundColor = {0.01f, 0.01f, 0.04f, 1};
     c.depth = 1;  // over the cameras of the scenes around the hub
     return camera;
 }
 
 void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("PlanetHubSceneObjects");
-    objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
-    MakeCamera(objects, "MainCamera", 0, {0.02f, 0.02f, 0.06f, 1});
-    objects.AddChild("Sun").AddComponent<engine::Light>();
-    // The chat scenes: a wall of the planet's colour behind the speakers.
+    auto& hub = objects.AddChild("EventSystem").AddComponent<Controller::PlanetHubController>();
+    hub.WinSprite = {"Sprite/UI/StarWon", {0.98f, 0.78f, 0.22f, 1}};
+    hub.LossSprite = {"Sprite/UI/StarLost", {0.22f, 0.2f, 0.3f, 1}};
+    MakeCamera(objects, "MainCamera", {0, 0, 0});
+    // Low in the sky behind the viewer's left shoulder.
+    objects.AddChild("Sun").AddComponent<engine::Light>().transform().SetLocalEulerAngles(
+        {30, 25, 0});
+    objects.AddChild("Asteroids");
+    BuildHubPlaces(objects);
+    // The chat scenes: the same places seen from close to the ground.
     engine::GameObject& chats = objects.AddChild("ChatScenes");
-    MakeCamera(chats, "ChatCamera", kChatSceneX, {0.05f, 0.05f, 0.08f, 1}).SetActive(false);
-    for (const PlanetLook& p : kPlanets) {
-        engine::GameObject& chat = chats.AddChild(std::string(p.id) + "ChatScene");
-        chat.transform().SetPosition({kChatSceneX, 0, 10});
-        auto& wall = chat.AddComponent<engine::MeshRenderer>();
-        wall.mesh = engine::Mesh::Box({40, 24, 1});
-        wall.material = Paint(p.chat);
-        chat.SetActive(false);
-    }
-    for (const PlanetLook& p : kPlanets) {
-        engine::GameObject& body = objects.AddChild(std::string(p.id) + "Body");
-        auto& r = body.AddComponent<engine::MeshRenderer>();
-        r.mesh = engine::Mesh::Sphere(3.5f);
-        r.material = Paint(p.planet);
-    }
+    MakeCamera(chats, "ChatCamera", {kChatSceneX, -1, 60}).SetActive(false);
+    BuildChatScenes(chats, kChatSceneX);
 }
 
 engine::GameObject& MakeBox(engine::GameObject& boxes, std::string name) {
-    engine::GameObject& box = MakeFullGroup(boxes, std::move(name));
+    engine::GameObject& box = MakeFullPanel(boxes, std::move(name), {0, 0, 0, 0.45f});
     box.SetActive(false);
-    return MakePanel(box, "Background", {.width = 900, .height = 460}, {0.08f, 0.1f, 0.18f, 0.95f});
+    return MakePanel(box, "Background", {.width = 900, .height = 460}, kBoxColor);
 }
 
 void BuildNotificationBoxes(engine::GameObject& canvas) {
@@ -82,13 +62,15 @@ void BuildNotificationBoxes(engine::GameObject& canvas) {
     MakeText(choose, "Title", "WHAT DO THEY CALL YOU?", {.anchorY = 0.85f, .width = 800}, 44);
     MakeTextInput(choose, "InputField", {.anchorY = 0.55f, .width = 640, .height = 90});
     MakeButton(choose, "ConfirmNameButton", "CONFIRM", {.anchorX = 0.7f, .anchorY = 0.2f});
-    MakeButton(choose, "ClearNameButton", "CLEAR", {.anchorX = 0.3f, .anchorY = 0.2f},
-               {0.3f, 0.3f, 0.35f, 1});
+    MakeButton(choose, "ClearNameButton", "CLEAR", {.anchorX = 0.3f, .anchorY = 0.2f}, kButtonGrey);
     engine::GameObject& confirm = MakeBox(boxes, "ConfirmNameBox");
     MakeText(confirm, "Text", "", {.anchorY = 0.62f, .width = 820, .height = 200}, 40);
     MakeButton(confirm, "FinalConfirmNameButton", "YES", {.anchorX = 0.7f, .anchorY = 0.2f});
-    MakeButton(confirm, "CancelNameButton", "NO", {.anchorX = 0.3f, .anchorY = 0.2f},
-               {0.3f, 0.3f, 0.35f, 1});
+    MakeButton(confirm, "CancelNameButton", "NO", {.anchorX = 0.3f, .anchorY = 0.2f}, kButtonGrey);
+    engine::GameObject& boss = MakeBox(boxes, "ConfirmChallengeBossBox");
+    MakeText(boss, "Text", "", {.anchorY = 0.62f, .width = 820, .height = 200}, 44);
+    MakeButton(boss, "ProceedButton", "CHALLENGE", {.anchorX = 0.7f, .anchorY = 0.2f}, kBossLit);
+    MakeButton(boss, "CancelButton", "NOT YET", {.anchorX = 0.3f, .anchorY = 0.2f}, kButtonGrey);
     engine::GameObject& final = MakeBox(boxes, "FinalMessageUI");
     MakeText(final, "FinalMessage", "THE RING IS QUIET AGAIN. YOU DID THAT.",
              {.anchorY = 0.6f, .width = 820, .height = 200}, 44);
@@ -99,23 +81,70 @@ void BuildNotificationBoxes(engine::GameObject& canvas) {
     MakeButton(final, "ProceedButton", "PROCEED", {.anchorY = 0.2f});
 }
 
+// The boss button: its lit or dimmed icon with the word BOSS, or, once the
+// boss is beaten, a tick.
+void BuildBossButton(engine::GameObject& row) {
+    engine::GameObject& button =
+        MakeButton(row, "BossButton", "", {.x = 700, .width = 320, .height = 130},
+                   {0.12f, 0.1f, 0.16f, 1})
+            .gameObject();
+    engine::GameObject& undefeated = MakePanel(
+        button, "UndefeatedIcon", {.anchorX = 0, .x = 60, .width = 70, .height = 70}, kBossLit);
+    MakeText(undefeated, "Text", "BOSS", {.anchorX = 1, .x = 110, .width = 200, .height = 90}, 48)
+        .color = kBossDim;
+    engine::GameObject& defeated =
+        MakePanel(button, "DefeatedIcon", {.width = 300, .height = 110}, {0.16f, 0.55f, 0.3f, 1});
+    MakeText(defeated, "Text", "\u2714 BEATEN", {.width = 300, .height = 110}, 44);
+    defeated.SetActive(false);
+}
+
+// The final boss button: who waits, three stars for the series' wins and
+// the count of its races.
+void BuildFinalBossUI(engine::GameObject& canvas) {
+    engine::GameObject& ui =
+        MakeButton(canvas, "FinalBossUI", "",
+                   {.anchorX = 1, .anchorY = 0.55f, .x = -230, .width = 380, .height = 300},
+                   {0.2f, 0.08f, 0.32f, 0.95f})
+            .gameObject();
+    MakeText(ui, "Title", "XILO AWAITS", {.anchorY = 0.83f, .width = 360, .height = 70}, 44);
+    for (int i = 1; i <= 3; ++i) {
+        engine::GameObject& star = MakePanel(
+            ui, "Star" + std::to_string(i),
+            {.anchorX = 0.25f * static_cast<float>(i), .anchorY = 0.48f, .width = 90, .height = 90},
+            {0.22f, 0.2f, 0.3f, 1});
+        MakeText(star, "Glyph", "\u2605", {.width = 90, .height = 90}, 80).color = {0.08f, 0.05f,
+                                                                                    0.12f, 1};
+    }
+    MakeText(ui, "RaceCounter", "0 / 5", {.anchorY = 0.15f, .width = 360, .height = 60}, 40);
+    ui.SetActive(false);
+}
+
 void BuildCanvas(engine::Scene& scene) {
     engine::GameObject& canvas = MakeCanvas(scene, "PlanetHubCanvas");
-    MakeText(canvas, "PlanetNameText", "", {.anchorY = 0.9f, .width = 1200, .height = 110}, 72);
-    MakeGroup(canvas, "Reputation", {.anchorY = 0.8f, .width = 600, .height = 80});
+    MakeText(canvas, "PlanetNameText", "", {.anchorY = 0.92f, .width = 1200, .height = 110}, 76);
+    engine::GameObject& reputation =
+        MakeGroup(canvas, "Reputation", {.anchorY = 0.82f, .width = 520, .height = 90});
+    MakeReputationCircles(reputation, Controller::kReputationCircles, {.width = 520, .height = 90});
     engine::GameObject& buttons =
-        MakeGroup(canvas, "LocationButtons", {.anchorY = 0.3f, .width = 1400, .height = 200});
-    engine::GameObject& row = MakeGroup(buttons, "Background", {.width = 1400, .height = 200});
-    MakeButton(row, "RaceButton", "RACE", {.width = 420, .height = 120})
-        .gameObject()
-        .AddComponent<SceneButton>("RaceLobby");
-    MakeButton(row, "PlanetSelectButton", "PLANETS", {.x = 480, .width = 360, .height = 120},
-               {0.3f, 0.3f, 0.45f, 1});
+        MakeGroup(canvas, "LocationButtons", {.anchorY = 0.12f, .width = 1800, .height = 200});
+    engine::GameObject& row = MakeGroup(buttons, "Background", {.width = 1800, .height = 200});
+    MakeButton(row, "GarageButton", "GARAGE", {.x = -640, .width = 320, .height = 120},
+               {0.85f, 0.55f, 0.15f, 1});
+    MakeButton(row, "RaceButton", "RACE", {.x = -180, .width = 460, .height = 150});
+    MakeButton(row, "PlanetSelectButton", "PLANETS", {.x = 270, .width = 320, .height = 120},
+               {0.3f, 0.3f, 0.5f, 1});
+    BuildBossButton(row);
     MakeButton(canvas, "ReturnToMainMenuButton", "MENU",
                {.anchorX = 0, .anchorY = 1, .x = 170, .y = -80, .width = 260, .height = 90},
-               {0.25f, 0.25f, 0.3f, 1})
-        .gameObject()
-        .AddComponent<SceneButton>("MainMenu");
+               kButtonGrey);
+    MakeButton(canvas, "IncreaseReputationButton", "+100 REP",
+               {.anchorX = 1, .anchorY = 1, .x = -150, .y = -80, .width = 220, .height = 80},
+               kButtonGrey);
+    engine::GameObject& tests = MakeFullGroup(canvas, "TestButtons");
+    MakeButton(tests, "TestChallengeLineButton", "TEST", {.anchorY = 0.6f});
+    MakeButton(tests, "Test2Button", "TEST 2", {.anchorY = 0.5f});
+    tests.SetActive(false);
+    BuildFinalBossUI(canvas);
     BuildNotificationBoxes(canvas);
 }
 

@@ -87,17 +87,8 @@ void BuildCard(engine::GameObject& background) {
     MakeText(properties, "AverageVPText", "", {.anchorY = 0.15f, .width = 700, .height = 60}, 36);
     engine::GameObject& reputation =
         MakeGroup(card, "Reputation", {.anchorY = 0.3f, .width = 700, .height = 90});
-    engine::GameObject& circles = MakeGroup(reputation, "Circles", {.width = 700, .height = 90});
-    for (int i = 1; i <= 6; ++i) {
-        engine::GameObject& circle = MakePanel(
-            circles, "Circle" + std::to_string(i),
-            {.anchorX = (i - 0.5f) / 6, .width = 70, .height = 70}, {0.2f, 0.22f, 0.3f, 1});
-        MakePanel(circle, "Half", {.x = -17.5f, .width = 35, .height = 70},
-                  {0.98f, 0.78f, 0.22f, 1})
-            .SetActive(false);
-        MakePanel(circle, "Full", {.width = 70, .height = 70}, {0.98f, 0.78f, 0.22f, 1})
-            .SetActive(false);
-    }
+    engine::GameObject& circles =
+        MakeReputationCircles(reputation, 6, {.width = 700, .height = 90});
     // The sixth circle is part of the card's picture; the reputation fills five.
     circles.RequireChild("Circle6").SetActive(false);
     MakeButton(card, "TravelButton", "TRAVEL", {.anchorY = 0.1f, .width = 360, .height = 100});

@@ -2,6 +2,7 @@
 #include "content/racing/RacingScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/GarageUi.h"
+#include "content/scenes/HubPlaces.h"
 #include "content/tracks/TrackTemplates.h"
 
 namespace content {
@@ -17,6 +18,7 @@ void RegisterGameScenes(engine::Engine& engine, const Controller::Catalogue& cat
     challenger::RegisterChallengerTemplates(engine);
     RegisterGarageTemplates(engine);
     RegisterMessageBoxTemplate(engine);
+    RegisterHubAsteroidTemplate(engine);
     engine.RegisterScene("Loading", [&catalogue, looks](engine::Scene& s) {
         BuildLoadingScene(s, catalogue, *looks);
     });

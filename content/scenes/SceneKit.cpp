@@ -99,4 +99,25 @@ engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, R
     return t;
 }
 
+engine::GameObject& MakeReputationCircles(engine::GameObject& parent, int count, Rect rect) {
+    engine::GameObject& circles = MakeGroup(parent, "Circles", rect);
+    const engine::Color empty{0.16f, 0.18f, 0.26f, 1}, gold{0.98f, 0.78f, 0.22f, 1};
+    const float size = rect.height;
+    for (int i = 1; i <= count; ++i) {
+        const float at = (static_cast<float>(i) - 0.5f) / static_cast<float>(count);
+        engine::Text& disc = MakeText(circles, "Circle" + std::to_string(i), "\u25CF",
+                                      {.anchorX = at, .width = size, .height = size}, size);
+        disc.color = empty;
+        // The left half of a disc, then the whole disc, over the empty one.
+        for (const auto& [name, glyph] :
+             {std::pair{"Half", "\u25D0"}, std::pair{"Full", "\u25CF"}}) {
+            engine::Text& fill =
+                MakeText(disc.gameObject(), name, glyph, {.width = size, .height = size}, size);
+            fill.color = gold;
+            fill.gameObject().SetActive(false);
+        }
+    }
+    return circles;
+}
+
 }  // namespace content

@@ -31,5 +31,8 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
                            Rect rect, engine::Color color = {0.15f, 0.45f, 0.85f, 1});
 engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect);
 engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, Rect rect);
+// "Circles" with "Circle1" ... "Circle<count>" in a row across `rect`: each
+// an empty disc whose hidden children "Half" and "Full" fill it.
+engine::GameObject& MakeReputationCircles(engine::GameObject& parent, int count, Rect rect);
 
 }  // namespace content

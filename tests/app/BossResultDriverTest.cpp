@@ -235,7 +235,12 @@ TEST_P(BossResult, PaysCountsAndStartsTheBossesMonologue) {
     EXPECT_EQ(m["unlockValue"], row.unlockValue);
 
     driver.Ok("skip");
-    EXPECT_FALSE(driver.Ok("monologue")["running"]);
+    // Arriving on a planet not yet visited (RING after the victory) opens
+    // its introduction over the hub.
+    for (nlohmann::json next; (next = driver.Ok("monologue"))["running"];) {
+        EXPECT_EQ(next["unlockType"], "VisitPlanet");
+        driver.Ok("skip");
+    }
     row.afterStory(driver.Ok("profile")["profile"]);
 }
 

@@ -150,7 +150,12 @@ TEST_F(Story, EveryUnlockTypeCarriesOutItsEndAndSavesTheProfile) {
             driver.Ok("click " + kBoxes + "ConfirmNameBox/Background/FinalConfirmNameButton");
             driver.Ok("skip");
         }
-        EXPECT_FALSE(driver.Ok("monologue")["running"]);
+        // Arriving on a planet not yet visited (RING after the victory)
+        // opens its introduction over the hub.
+        for (nlohmann::json m; (m = driver.Ok("monologue"))["running"];) {
+            EXPECT_EQ(m["unlockType"], "VisitPlanet");
+            driver.Ok("skip");
+        }
         EXPECT_EQ(driver.Ok("scene")["scene"], ending.scene);
         ending.check(driver.Ok("profile")["profile"]);
         const std::string log = driver.Ok("log 1")["lines"][0]["text"];

@@ -1,0 +1,296 @@
+// The planet hub's places: for each planet, the curve of its globe under a
+// sky of its own, the ground's features, and what hangs in the sky; the
+// chat scenes the characters speak in; the drifting asteroid.
+#include "content/scenes/HubPlaces.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content {
+
+namespace {
+using engine::Color;
+using engine::Vector3;
+
+// The globe underfoot: its top stands this far below the eye, so the
+// horizon crosses the screen a little under the middle.
+constexpr float kGlobeRadius = 300;  // m
+constexpr float kGlobeTop = -4;      // m, relative to the place's root
+constexpr float kSkyDistance = 360;  // m behind the root
+// Where a place's root stands from the camera looking at it.
+constexpr Vector3 kPlaceFromCamera{0, 0, 152};
+
+// A feature standing on the ground: where on the globe (x across, z towards
+// the horizon, both from the root) and its shape.
+enum class Shape { Spike, Dune, Pool, Mesa, Crater, Slab };
+struct Feature {
+    Shape shape;
+    float x, z, size;
+};
+
+// What hangs in the sky: a moon, a sun or a neighbour planet.
+struct SkyBody {
+    Vector3 at;  // from the root
+    float radius;
+    Color color;
+};
+
+struct Place {
+    const char* scene;  // the scenery's name under "PlanetHubSceneObjects"
+    const char* id;
+    Color sky, ground, feature;
+    bool hasSky;  // an atmosphere; without one the stars show through
+    std::vector<Feature> features;
+    std::vector<SkyBody> skyBodies;
+};
+
+const std::vector<Place>& Places() {
+    static const std::vector<Place> places = {
+        {"IcePlanet",
+         "ICE",
+         {0.62f, 0.8f, 0.95f, 1},
+         {0.86f, 0.93f, 1, 1},
+         {0.6f, 0.78f, 0.95f, 1},
+         true,
+         {{Shape::Spike, -38, -60, 6},
+          {Shape::Spike, -30, -48, 4},
+          {Shape::Spike, 34, -55, 7},
+          {Shape::Spike, 44, -40, 5},
+          {Shape::Spike, -8, -10, 9},
+          {Shape::Slab, 12, -70, 10}},
+         {{{170, 60, 260}, 22, {0.95f, 0.97f, 1, 1}}}},
+        {"SandPlanet",
+         "SAND",
+         {0.98f, 0.78f, 0.5f, 1},
+         {0.9f, 0.74f, 0.46f, 1},
+         {0.78f, 0.58f, 0.34f, 1},
+         true,
+         {{Shape::Dune, -40, -55, 14},
+          {Shape::Dune, 30, -45, 18},
+          {Shape::Dune, 0, -5, 22},
+          {Shape::Mesa, -22, -70, 4},
+          {Shape::Mesa, 48, -66, 3}},
+         {{{-170, 50, 280}, 30, {1, 0.96f, 0.8f, 1}}}},
+        {"MoonPlanet",
+         "MOON",
+         {0.01f, 0.01f, 0.03f, 1},
+         {0.6f, 0.6f, 0.62f, 1},
+         {0.4f, 0.4f, 0.43f, 1},
+         false,
+         {{Shape::Crater, -30, -60, 9},
+          {Shape::Crater, 28, -50, 12},
+          {Shape::Crater, 2, -20, 16},
+          {Shape::Crater, 60, -20, 10}},
+         {{{160, 60, 280}, 40, {0.3f, 0.55f, 0.95f, 1}}}},
+        {"PoisonPlanet",
+         "POISON",
+         {0.68f, 0.78f, 0.3f, 1},
+         {0.3f, 0.45f, 0.16f, 1},
+         {0.22f, 0.28f, 0.12f, 1},
+         true,
+         {{Shape::Pool, -26, -62, 9},
+          {Shape::Pool, 22, -50, 12},
+          {Shape::Mesa, -46, -44, 6},
+          {Shape::Mesa, 40, -68, 8},
+          {Shape::Mesa, 4, -20, 5}},
+         {{{-160, 55, 260}, 18, {0.55f, 0.95f, 0.35f, 1}}}},
+        {"MarsPlanet",
+         "MARS",
+         {0.86f, 0.55f, 0.42f, 1},
+         {0.72f, 0.34f, 0.2f, 1},
+         {0.45f, 0.18f, 0.12f, 1},
+         true,
+         {{Shape::Mesa, -42, -60, 9},
+          {Shape::Mesa, -26, -70, 6},
+          {Shape::Mesa, 36, -56, 10},
+          {Shape::Slab, 10, -30, 12},
+          {Shape::Crater, -6, -64, 8}},
+         {{{150, 70, 270}, 10, {0.8f, 0.72f, 0.62f, 1}},
+          {{190, 40, 270}, 6, {0.6f, 0.5f, 0.45f, 1}}}},
+        {"RingPlanet",
+         "RING",
+         {0.03f, 0.01f, 0.06f, 1},
+         {0.32f, 0.27f, 0.42f, 1},
+         {0.45f, 0.38f, 0.58f, 1},
+         false,
+         {{Shape::Slab, -40, -60, 10},
+          {Shape::Slab, 30, -50, 14},
+          {Shape::Slab, 0, -15, 16},
+          {Shape::Slab, 55, -25, 8}},
+         {}},
+    };
+    return places;
+}
+
+std::shared_ptr<engine::Material> Paint(Color color, float smoothness = 0.1f) {
+    auto m = std::make_shared<engine::Material>();
+    m->color = color;
+    m->smoothness = smoothness;
+    return m;
+}
+
+engine::GameObject& AddMesh(engine::GameObject& parent, std::string name,
+                            std::shared_ptr<const engine::Mesh> mesh, Vector3 at, Color color) {
+    engine::GameObject& o = parent.AddChild(std::move(name));
+    o.transform().SetLocalPosition(at);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.material = Paint(color);
+    return o;
+}
+
+// The height of the globe's surface at (x, z) from its centre: features
+// stand on the curve.
+float GroundHeight(float x, float z) {
+    return std::sqrt(kGlobeRadius * kGlobeRadius - x * x - z * z);
+}
+
+Color Darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
+Color Lighter(Color c, float by) {
+    return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a};
+}
+
+void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n) {
+    const std::string name = "Feature" + std::to_string(n);
+    const float y = GroundHeight(f.x, f.z);
+    switch (f.shape) {
+        case Shape::Spike: {  // a leaning shard of ice
+            engine::GameObject& o =
+                AddMesh(ground, name, engine::Mesh::Box({f.size * 0.3f, f.size * 2, f.size * 0.3f}),
+                        {f.x, y + f.size * 0.8f, f.z}, color);
+            o.transform().SetLocalEulerAngles(
+                {0, 25.f * static_cast<float>(n), 8.f * static_cast<float>(n % 3 - 1)});
+            break;
+        }
+        case Shape::Dune:  // a low, wide swell
+            AddMesh(ground, name, engine::Mesh::Sphere(f.size, 16, 8),
+                    {f.x, y - f.size * 0.8f, f.z}, color);
+            break;
+        case Shape::Pool:  // a glowing flat pool
+            AddMesh(ground, name, engine::Mesh::Box({f.size * 2, 0.4f, f.size}),
+                    {f.x, y + 0.1f, f.z}, color)
+                .GetComponent<engine::MeshRenderer>()
+                ->material = Paint({0.6f, 1, 0.2f, 1}, 0.9f);
+            break;
+        case Shape::Mesa:  // a flat-topped rock
+            AddMesh(ground, name, engine::Mesh::Box({f.size * 1.6f, f.size, f.size * 1.2f}),
+                    {f.x, y + f.size * 0.4f, f.z}, color);
+            break;
+        case Shape::Crater:  // a dark bowl with a rim
+            AddMesh(ground, name, engine::Mesh::Box({f.size * 2, 0.3f, f.size}),
+                    {f.x, y + 0.05f, f.z}, Darker(color, 0.6f));
+            break;
+        case Shape::Slab: {  // a tilted plate of rock
+            engine::GameObject& o =
+                AddMesh(ground, name, engine::Mesh::Box({f.size * 1.5f, f.size * 0.35f, f.size}),
+                        {f.x, y + f.size * 0.1f, f.z}, color);
+            o.transform().SetLocalEulerAngles({6, 20.f * static_cast<float>(n), 10});
+            break;
+        }
+    }
+}
+
+// A place's sky wall, its globe with features, and its sky bodies, under `root`.
+void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& globe) {
+    if (p.hasSky) {
+        // A paler band of air over the horizon in front of the sky.
+        AddMesh(root, "Sky", engine::Mesh::Box({1200, 700, 1}), {0, 150, kSkyDistance}, p.sky);
+        AddMesh(root, "Haze", engine::Mesh::Box({1200, 30, 1}), {0, -8, kSkyDistance - 5},
+                Lighter(p.sky, 0.35f));
+    }
+    static const auto globeMesh = engine::Mesh::Sphere(kGlobeRadius, 96, 48);
+    auto& r = globe.AddComponent<engine::MeshRenderer>();
+    r.mesh = globeMesh;
+    r.material = Paint(p.ground);
+    int n = 0;
+    for (const Feature& f : p.features) AddFeature(globe, f, p.feature, n++);
+    n = 0;
+    for (const SkyBody& b : p.skyBodies)
+        AddMesh(root, "SkyBody" + std::to_string(n++), engine::Mesh::Sphere(b.radius), b.at,
+                b.color);
+}
+
+// The ring's giant: a banded planet in a flat ring of debris, turning on
+// its own; the player stands on a shard of the ring.
+void BuildRingSky(engine::GameObject& root) {
+    engine::GameObject& planet = AddMesh(root, "Planet", engine::Mesh::Sphere(70, 32, 16),
+                                         {-60, 120, 300}, {0.62f, 0.48f, 0.85f, 1});
+    planet.transform().SetLocalEulerAngles({0, 0, 18});
+    AddMesh(planet, "Band", engine::Mesh::Cylinder(71, 12, 32), {0, 10, 0}, {0.45f, 0.32f, 0.7f, 1})
+        .transform()
+        .SetLocalEulerAngles({0, 0, 90});
+    AddMesh(root, "Ring", engine::Mesh::Cylinder(130, 2, 48), {-60, 120, 300},
+            {0.78f, 0.7f, 0.9f, 1})
+        .transform()
+        .SetLocalEulerAngles({0, 0, 108});
+}
+
+void AddStars(engine::GameObject& wall, int count, unsigned seed) {
+    // A fixed pattern: the same sky at every start.
+    unsigned state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    static const auto star = engine::Mesh::Box({1.6f, 1.6f, 0.5f});
+    for (int i = 0; i < count; ++i)
+        AddMesh(wall, "Star" + std::to_string(i), star,
+                {(next() - 0.5f) * 1100, (next() - 0.3f) * 600, -1}, {0.9f, 0.9f, 1, 1});
+}
+}  // namespace
+
+Vector3 HubPlaceOrigin() { return kPlaceFromCamera; }
+
+void BuildHubPlaces(engine::GameObject& objects) {
+    for (const Place& p : Places()) {
+        engine::GameObject& root = objects.AddChild(p.scene);
+        root.transform().SetLocalPosition(kPlaceFromCamera);
+        // The spinning bodies: the globe itself, except on the moon (its
+        // "Sphere") and the ring (the giant "Planet" in its sky).
+        const std::string id = p.id;
+        engine::GameObject& globe = id == "MOON"   ? root.AddChild("Sphere")
+                                    : id == "RING" ? root.AddChild("Shard")
+                                                   : root;
+        globe.AddChild("Core").transform().SetLocalPosition({0, kGlobeTop - kGlobeRadius, 0});
+        BuildPlace(root, p, globe.RequireChild("Core"));
+        if (id == "RING") BuildRingSky(root);
+        root.SetActive(false);
+    }
+    // Deep space behind the airless skies, one wall for each screen shape.
+    for (const char* name : {"Background", "16x9Background"}) {
+        engine::GameObject& wall = objects.AddChild(name);
+        wall.transform().SetLocalPosition({0, 150, kPlaceFromCamera.z + kSkyDistance + 20});
+        AddMesh(wall, "Space", engine::Mesh::Box({1300, 800, 1}), {0, 0, 0},
+                {0.01f, 0.01f, 0.04f, 1});
+        AddStars(wall, 140, name[0] == 'B' ? 7u : 11u);
+    }
+}
+
+void BuildChatScenes(engine::GameObject& chats, float x) {
+    for (const Place& p : Places()) {
+        engine::GameObject& chat = chats.AddChild(std::string(p.id) + "ChatScene");
+        chat.transform().SetPosition(Vector3{x, 0, 0} + kPlaceFromCamera);
+        engine::GameObject& core = chat.AddChild("Core");
+        core.transform().SetLocalPosition({0, kGlobeTop - kGlobeRadius, 0});
+        BuildPlace(chat, p, core);
+        if (std::string(p.id) == "RING") BuildRingSky(chat);
+        if (!p.hasSky)
+            AddStars(AddMesh(chat, "Space", engine::Mesh::Box({1300, 800, 1}),
+                             {0, 150, kSkyDistance + 20}, {0.01f, 0.01f, 0.04f, 1}),
+                     140, 5u);
+        chat.SetActive(false);
+    }
+}
+
+void RegisterHubAsteroidTemplate(engine::Engine& engine) {
+    engine.RegisterTemplate("HubAsteroid", [](engine::GameObject& root) {
+        auto& r = root.AddComponent<engine::MeshRenderer>();
+        static const auto rock = engine::Mesh::Box({1.6f, 1.2f, 1.4f});
+        r.mesh = rock;
+        r.material = Paint({0.35f, 0.31f, 0.28f, 1});
+    });
+}
+
+}  // namespace content
