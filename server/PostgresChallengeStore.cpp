@@ -35,12 +35,20 @@ CREATE TABLE challenges (
     id bigint PRIMARY KEY,
     track_id text NOT NULL,
     power_group bigint NOT NULL,
-    slot bigint NOT NULL,
     username text NOT NULL,
-    created_at timestamptz NOT NULL DEFAULT now(),
-    UNIQUE (track_id, power_group, slot)
+    created_at timestamptz NOT NULL DEFAULT now()
 );
 CREATE INDEX challenges_by_age ON challenges (track_id, power_group, id);
+-- The slots in a table of their own: its key is the only index a pick can
+-- use, so the planner takes it even before the tables have statistics
+-- (beside challenges_by_age it would scan the group).
+CREATE TABLE challenge_slots (
+    track_id text NOT NULL,
+    power_group bigint NOT NULL,
+    slot bigint NOT NULL,
+    id bigint NOT NULL UNIQUE REFERENCES challenges ON DELETE CASCADE,
+    PRIMARY KEY (track_id, power_group, slot)
+);
 CREATE TABLE plain_bodies (
     id bigint PRIMARY KEY REFERENCES challenges ON DELETE CASCADE,
     bytes bytea NOT NULL
@@ -64,15 +72,11 @@ constexpr const char* schemaTable =
 // A draw u in [0, 1) names slot floor(u * count), so the count and the row
 // are read in one statement, from one snapshot, while other servers prune.
 std::string PickSql(const char* bodies) {
-    return std::string(
-               "SELECT b.bytes FROM challenge_groups g "
-               "JOIN challenges c ON c.track_id = g.track_id AND "
-               "c.power_group = g.power_group AND "
-               "c.slot = floor($3::float8 * g.challenge_count)::bigint "
-               "JOIN ") +
-           bodies +
-           " b ON b.id = c.id "
-           "WHERE g.track_id = $1::text AND g.power_group = $2::bigint";
+    return std::string("SELECT b.bytes FROM challenge_slots s JOIN ") + bodies +
+           " b ON b.id = s.id "
+           "WHERE s.track_id = $1::text AND s.power_group = $2::bigint AND s.slot = "
+           "(SELECT floor($3::float8 * challenge_count)::bigint FROM challenge_groups "
+           "WHERE track_id = $1::text AND power_group = $2::bigint)";
 }
 
 // Every statement, prepared on each connection. Parameters and results travel
@@ -85,15 +89,19 @@ const std::pair<const char*, std::string> statements[] = {
      "INSERT INTO challenge_groups (track_id, power_group, challenge_count) "
      "VALUES ($1::text, $2::bigint, 0) ON CONFLICT (track_id, power_group) "
      "DO UPDATE SET challenge_count = challenge_groups.challenge_count RETURNING challenge_count"},
-    {"drop_oldest",
-     "DELETE FROM challenges WHERE id = (SELECT id FROM challenges WHERE track_id = $1::text "
-     "AND power_group = $2::bigint ORDER BY id LIMIT 1) RETURNING slot"},
+    {"free_oldest_slot",
+     "DELETE FROM challenge_slots WHERE id = (SELECT id FROM challenges WHERE track_id = $1::text "
+     "AND power_group = $2::bigint ORDER BY id LIMIT 1) RETURNING id, slot"},
+    // Its bodies go with it.
+    {"delete", "DELETE FROM challenges WHERE id = $1::bigint"},
     {"move_slot",
-     "UPDATE challenges SET slot = $4::bigint "
+     "UPDATE challenge_slots SET slot = $4::bigint "
      "WHERE track_id = $1::text AND power_group = $2::bigint AND slot = $3::bigint"},
     {"insert",
-     "WITH c AS (INSERT INTO challenges (id, track_id, power_group, slot, username) "
-     "VALUES ($1::bigint, $2::text, $3::bigint, $4::bigint, $5::text)), "
+     "WITH c AS (INSERT INTO challenges (id, track_id, power_group, username) "
+     "VALUES ($1::bigint, $2::text, $3::bigint, $5::text)), "
+     "s AS (INSERT INTO challenge_slots (track_id, power_group, slot, id) "
+     "VALUES ($2::text, $3::bigint, $4::bigint, $1::bigint)), "
      "p AS (INSERT INTO plain_bodies (id, bytes) VALUES ($1::bigint, $6::bytea)) "
      "INSERT INTO gzip_bodies (id, bytes) VALUES ($1::bigint, $7::bytea)"},
     {"set_count",
@@ -347,11 +355,12 @@ std::vector<std::int64_t> PostgresChallengeStore::SaveAll(
             // The oldest goes and the group's last challenge takes its slot, so
             // slots stay 0 to count - 1 and a pick stays uniform.
             for (; keepPerGroup > 0 && count >= keepPerGroup; --count) {
-                Result dropped =
-                    db->Run("drop_oldest", challenge.trackId, challenge.vehiclePowerGroup);
-                if (dropped.Rows() != 1)
+                Result oldest =
+                    db->Run("free_oldest_slot", challenge.trackId, challenge.vehiclePowerGroup);
+                if (oldest.Rows() != 1)
                     throw StoreError("challenge_groups counts challenges that are missing");
-                std::int64_t freed = dropped.Integer(0, 0);
+                db->Run("delete", oldest.Integer(0, 0));
+                std::int64_t freed = oldest.Integer(0, 1);
                 if (freed != count - 1)
                     db->Run("move_slot", challenge.trackId, challenge.vehiclePowerGroup, count - 1,
                             freed);
