@@ -35,7 +35,10 @@ void RaceController::Awake() {
     overTimeLimit = false;
     isWarningElevation = false;
     WireButtons();
-    Listen(Networking::Instance(engine()).onSaveChallengeEnded, [this] { ActivateExitButtons(); });
+    Listen(Networking::Instance(engine()).onSaveChallengeEnded, [this] {
+        ActivateExitButtons();
+        ShowUploadNotice();
+    });
     RaceOverUI->SetActive(false);
     isAwaitingStart = true;
 }

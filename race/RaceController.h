@@ -246,6 +246,9 @@ class RaceController : public engine::Component, public RaceStatus {
     // "ResultUI/SaveNotice" shows until the game manager's retries have
     // saved the profile.
     engine::Routine ShowSaveNoticeUntilSaved();
+    // "RaceOverUI/UploadNotice" tells the player why the race's upload that
+    // just ended was not stored; hidden when it was.
+    void ShowUploadNotice();
 
     std::string bossLossSceneText_;          // "BossLossText" as the scene made it
     engine::Text* forfeitLabel_ = nullptr;   // "ForfeitButton/Text"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/SFXController.h"
+#include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "engine/Engine.h"
@@ -34,6 +35,7 @@ void ShowDoubled(engine::GameObject& row, const std::string& amount) {
 void RaceController::ResetResultsUI() {
     ResultUI->SetActive(true);
     Show(*ResultUI, "SaveNotice", false);
+    Show(*RaceOverUI, "UploadNotice", false);
     Show(*ResultUI, "ClaimRewardButton", true);
     Show(*ResultUI, "DoubleRewardButton", true);
     Show(*RaceOverUI, "Buttons", false);
@@ -277,6 +279,14 @@ engine::Routine RaceController::ShowSaveNoticeUntilSaved() {
     engine::WaitUntil saved{[this] { return GAMEMANAGER->IsPlayerFileSaved(); }};
     co_await saved;
     notice.SetActive(false);
+}
+
+void RaceController::ShowUploadNotice() {
+    const engine::HttpResponse& answer = Networking::Instance(engine()).lastSaveResponse;
+    const std::string text = RaceRules::UploadNoticeText(answer.status, answer.body);
+    engine::GameObject& notice = RaceOverUI->RequireChild("UploadNotice");
+    RequireComponent<engine::Text>(notice).text = text;
+    notice.SetActive(!text.empty());
 }
 
 }  // namespace Controller

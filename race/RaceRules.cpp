@@ -76,4 +76,21 @@ RaceReward OrdinaryReward(bool playerWin, std::string_view condition, double wag
     return {0, 0, 10};
 }
 
+std::string UploadNoticeText(long status, std::string_view body) {
+    if (status >= 200 && status < 400) return {};
+    if (status == 0) return "YOUR RACE WAS NOT SHARED: THE CHALLENGE SERVER COULD NOT BE REACHED";
+    if (status >= 500)
+        return "YOUR RACE WAS NOT SHARED: THE CHALLENGE SERVER FAILED (HTTP " +
+               std::to_string(status) + ")";
+    // The server's text is shown as plain characters only, and its first line.
+    constexpr std::size_t kLongestReason = 160;
+    std::string reason;
+    for (char c : body.substr(0, body.find('\n'))) {
+        if (reason.size() == kLongestReason) break;
+        reason += c >= ' ' && c <= '~' ? c : '?';
+    }
+    if (reason.empty()) reason = "HTTP " + std::to_string(status);
+    return "YOUR RACE WAS NOT SHARED, THE SERVER REFUSED IT: " + reason;
+}
+
 }  // namespace Controller::RaceRules

@@ -78,4 +78,10 @@ struct RaceReward {
 };
 RaceReward OrdinaryReward(bool playerWin, std::string_view condition, double wager);
 
+// What the result screen tells the player about the upload of their race,
+// from the server's HTTP status (0: no answer) and body: nothing when it was
+// stored; the server's one-line reason when it refused the race (4xx), cut
+// to printable ASCII and 160 characters; otherwise that it could not be sent.
+std::string UploadNoticeText(long status, std::string_view body);
+
 }  // namespace Controller::RaceRules

@@ -209,6 +209,11 @@ void BuildRaceOver(engine::GameObject& canvas) {
         .gameObject()
         .SetActive(false);
 
+    // Why the race's upload was not stored, when it was not.
+    MakeText(raceOver, "UploadNotice", "", {.anchorY = 0.95f, .width = 1800, .height = 60}, 28)
+        .gameObject()
+        .SetActive(false);
+
     engine::GameObject& buttons = raceOver.AddChild("Buttons");
     MakeButton(buttons, "HubButton", "PLANET HUB",
                {.anchorY = 0.07f, .x = -450, .width = 400, .height = 100});

@@ -37,6 +37,7 @@ constexpr const char* kForfeit = "RacingCanvas/UnpausedUI/Buttons/ForfeitButton"
 constexpr const char* kClaim = "RacingCanvas/RaceOverUI/ResultUI/ClaimAutoDoubledRewardsButton";
 constexpr const char* kExitButtons = "RacingCanvas/RaceOverUI/Buttons";
 constexpr const char* kSkip = "RacingCanvas/RaceOverUI/SkipWaitingUI/Button";
+constexpr const char* kUploadNotice = "RacingCanvas/RaceOverUI/UploadNotice";
 
 class RaceThroughDriver : public ::testing::Test {
   protected:
@@ -185,8 +186,49 @@ TEST_F(RaceThroughDriver, AloneTheFinishWinsNoChallengerAndUploadsTheReplay) {
     size_t samples = Replay::ConvertStringToBoolArray(fields[15]).size();
     EXPECT_NEAR(static_cast<double>(samples), (race["elapsedTime"].get<double>() + 6) * 50, 5);
 
+    EXPECT_FALSE(Find(kUploadNotice)["active"]);
+
     driver.Ok("click " + std::string(kExitButtons) + "/HubButton");
     EXPECT_EQ(driver.Ok("scene")["scene"], "PlanetHub");
+}
+
+TEST_F(RaceThroughDriver, ARaceTheServerRefusesTellsThePlayerWhyAndStillLetsThemLeave) {
+    StartRace("ICE1");
+    driver.Ok("bot on");
+    driver.Ok("advance 5");
+    // A cart carried 100 m ahead in one step: no cart drives that.
+    const nlohmann::json cart = driver.Ok("cart");
+    const double y = cart["position"][1], z = cart["position"][2];
+    driver.Ok("place-cart " + std::to_string(y + 40) + " " + std::to_string(z + 100));
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 120, 0.5);
+    driver.Ok("bot off");
+    driver.Ok("click " + std::string(kClaim));
+    WaitForTheUpload();
+
+    const nlohmann::json notice = Find(kUploadNotice);
+    EXPECT_TRUE(notice["active"]);
+    EXPECT_EQ(notice["text"].get<std::string>().rfind(
+                  "YOUR RACE WAS NOT SHARED, THE SERVER REFUSED IT: the cart moves ", 0),
+              0u)
+        << notice["text"];
+    EXPECT_NE(notice["text"].get<std::string>().find("faster than any cart"), std::string::npos);
+    EXPECT_EQ(
+        server_test::Get(server.BaseUrl() + "/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=1")
+            .status,
+        404);
+    driver.Ok("click " + std::string(kExitButtons) + "/HubButton");
+    EXPECT_EQ(driver.Ok("scene")["scene"], "PlanetHub");
+}
+
+TEST_F(RaceThroughDriver, ARaceThatCannotReachTheServerSaysSo) {
+    StartRace("ICE1");
+    server.Kill();
+    driver.Ok("bot on");
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 120, 0.5);
+    driver.Ok("bot off");
+    WaitForTheUpload();
+    EXPECT_EQ(Text(kUploadNotice),
+              "YOUR RACE WAS NOT SHARED: THE CHALLENGE SERVER COULD NOT BE REACHED");
 }
 
 TEST_F(RaceThroughDriver, AForfeitAgainstAChallengerLosesByForfeit) {
@@ -200,6 +242,8 @@ TEST_F(RaceThroughDriver, AForfeitAgainstAChallengerLosesByForfeit) {
     ExpectLoss("Forfeit");
     ClaimAndExpect(0, 10);
     WaitForTheUpload();
+    // A forfeited race is still a drive a cart drove.
+    EXPECT_FALSE(Find(kUploadNotice)["active"]);
 }
 
 TEST_F(RaceThroughDriver, TheTimeLimitEndsAStandingRaceAsAForfeit) {
@@ -212,6 +256,9 @@ TEST_F(RaceThroughDriver, TheTimeLimitEndsAStandingRaceAsAForfeit) {
     EXPECT_FALSE(Race()["isTiming"]);
     ExpectLoss("Forfeit");
     ClaimAndExpect(0, 10);
+    // Three minutes standing at the line is a drive a cart drove.
+    WaitForTheUpload();
+    EXPECT_FALSE(Find(kUploadNotice)["active"]);
 }
 
 // A cart blown up near the finish (a forfeit there is no forfeit) with a
@@ -247,6 +294,9 @@ TEST_F(WaitForTheOpponent, EndsAsALossByDistanceWhenTheChallengerPassesTheWreck)
     EXPECT_FALSE(Find("RacingCanvas/RaceOverUI/AwaitingOpponent")["active"]);
     ExpectLoss("Distance");
     ClaimAndExpect(0, 10);
+    // A wreck's recording ends at the explosion; it is still a real drive.
+    WaitForTheUpload();
+    EXPECT_FALSE(Find(kUploadNotice)["active"]);
 }
 
 TEST_F(WaitForTheOpponent, TheSkipButtonEndsItAsALossByDistanceInTheNextStep) {

@@ -123,4 +123,25 @@ TEST(OrdinaryReward, PaysByResultConditionAndWager) {
     }
 }
 
+TEST(UploadNoticeText, TellsWhyARaceWasNotSharedAndNothingWhenItWas) {
+    const std::string refused = "YOUR RACE WAS NOT SHARED, THE SERVER REFUSED IT: ";
+    struct Case {
+        long status;
+        std::string body;
+        std::string text;
+    } cases[] = {
+        {200, "17", ""},  // stored under id 17
+        {422, "replayTime 15 s does not fit 1802 samples of 0.02 s",
+         refused + "replayTime 15 s does not fit 1802 samples of 0.02 s"},
+        {400, "", refused + "HTTP 400"},  // a refusal without a reason
+        {404, "not found\nsecond line", refused + "not found"},
+        {429, "too many\x01 uploads\xc3\xa9",
+         refused + "too many? uploads??"},  // plain characters only
+        {422, std::string(300, 'x'), refused + std::string(160, 'x')},
+        {0, "", "YOUR RACE WAS NOT SHARED: THE CHALLENGE SERVER COULD NOT BE REACHED"},
+        {503, "busy", "YOUR RACE WAS NOT SHARED: THE CHALLENGE SERVER FAILED (HTTP 503)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UploadNoticeText(c.status, c.body), c.text) << c.status;
+}
+
 }  // namespace
