@@ -19,7 +19,7 @@ double SecondsSince(Clock::time_point start) {
 }
 }  // namespace
 
-engine::Event<const FakeRequestEnd&> FakeNetworking::onRequestEnded;
+thread_local engine::Event<const FakeRequestEnd&> FakeNetworking::onRequestEnded;
 
 void FakeNetworking::Initialize() {
     CurrentChallenge = nullptr;

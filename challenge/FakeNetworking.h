@@ -35,8 +35,9 @@ class FakeNetworking : public engine::Component {
     // The server's base address, from settings.ini like the game's client.
     std::string baseAddress;
 
-    // Announced as any virtual player's request ends, on the main thread.
-    static engine::Event<const FakeRequestEnd&> onRequestEnded;
+    // Announced as any virtual player's request ends, on the thread that
+    // runs its engine; one event per thread (the load tool runs several).
+    static thread_local engine::Event<const FakeRequestEnd&> onRequestEnded;
 
     // No challenge, nothing loaded, the base address from the settings.
     void Initialize();

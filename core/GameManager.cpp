@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
@@ -228,8 +230,10 @@ void GameManager::CopyLook(const PurchasableMaterialList& list,
 }
 
 std::mt19937& GameManager::Random() {
-    static std::mt19937 generator(
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // One per thread: the game runs on one, the load tool runs an engine on each of several.
+    thread_local std::mt19937 generator(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                              std::hash<std::thread::id>{}(std::this_thread::get_id())));
     return generator;
 }
 

@@ -130,7 +130,8 @@ class GameManager : public engine::Component {
     void CopyLook(const PurchasableMaterialList& list, const std::optional<std::string>& materialId,
                   engine::Material& into) const;
 
-    // One generator for the whole run (monologue names, virtual players).
+    // One generator for the whole run (monologue names, virtual players),
+    // one per thread where several engines run.
     static std::mt19937& Random();
     // Draws of the shared generator: an integer in [a, b), a number in [0, 1).
     static int Next(int a, int b);
