@@ -37,10 +37,10 @@ server_test::ServerProcessSettings Uncapped() {
 
 TEST(LoadTool, RunsVirtualPlayersAndSumsUpTheirRequests) {
     server_test::ServerProcess server(Uncapped());
-    const server_test::HttpResult stored =
-        server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php",
-                              server_test::EncodeForm(server_test::MakeChallengeFields(
-                                  {.samples = 200, .trackId = "ICE1", .vehiclePowerGroup = 1})));
+    const server_test::HttpResult stored = server_test::PostForm(
+        server.BaseUrl() + "/SaveChallenge.php",
+        server_test::EncodeForm(
+            server_test::MakeChallengeFields({.trackId = "ICE1", .vehiclePowerGroup = 1})));
     ASSERT_EQ(stored.status, 200) << stored.body;
 
     // 2 s at 80 times the game's pace: every player is past its first wait
