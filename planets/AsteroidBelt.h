@@ -35,8 +35,8 @@ class AsteroidBelt {
     struct Layer {
         float nearDepth, farDepth, lowest, highest, halfWidth, scale;
     };
-    static constexpr Layer kFront{60, 90, 6, 28, 90, 1};
-    static constexpr Layer kBack{360, 420, 30, 150, 400, 4};
+    static constexpr Layer kFront{70, 100, 4, 16, 100, 1};
+    static constexpr Layer kBack{360, 420, 20, 100, 400, 4};
 
     // Makes the asteroids from `templateName` under `parent`, spread over the
     // sky, each with its own drift and spin.

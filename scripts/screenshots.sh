@@ -183,3 +183,41 @@ SCRIPT
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/lobby" --no-sound \
   --script "$data/lobby.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/lobby.png"
+
+# The planet hub at 16:9: ICE with three circles of reputation and its boss
+# met, MARS with its boss open and then its challenge asked, and MOON during
+# the final boss series (one race won of two). Each profile is made as a new
+# player's, then given that progress.
+hub=PlanetHubCanvas/LocationButtons/Background
+hubprofile() {  # folder planet reputation bosses [sed expression]
+  rm -rf "$1"
+  printf 'advance 1\nquit\n' | "$build/app/gravcart-driver" --data-dir "$1" >/dev/null
+  slot=$(echo "ICE SAND MOON POISON MARS RING" | tr ' ' '\n' | grep -nx "$2" | cut -d: -f1)
+  perl -0pi -e "s|<current_planet_id>ICE<|<current_planet_id>$2<|;
+    s|<unlocked_planets>|<unlocked_planets><string>$2</string>|;
+    s|<visited_planets>|<visited_planets><string>$2</string>|;
+    s|(<planet_reputations>(\\s*<int>0</int>){$((slot - 1))}\\s*)<int>0</int>|\${1}<int>$3</int>|;
+    s|<boss_attempt_counts>|$4<boss_attempt_counts>|; ${5:-}" "$1/PlayerData.xml"
+}
+met() { echo "<introduced_bosses><string>$1</string></introduced_bosses>"; }
+unlocked() { echo "$(met "$1")<unlocked_bosses><string>$1</string></unlocked_bosses>"; }
+shoot() {  # folder script-lines...
+  folder="$1"; shift
+  printf '%s\n' "$@" >"$folder.script"
+  SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$folder" --no-sound \
+    --script "$folder.script" --frames 0 >>"$out/screenshots.log" 2>&1
+}
+hubprofile "$data/hub-ice" ICE 650 "$(met KIRU)"
+shoot "$data/hub-ice" "advance 1" "goto PlanetHub" "advance 2" "frames 2" \
+  "screenshot $out/hub-ice.png"
+hubprofile "$data/hub-mars" MARS 1000 "$(unlocked RUKO)"
+shoot "$data/hub-mars" "advance 1" "goto PlanetHub" "advance 2" "frames 2" \
+  "screenshot $out/hub-mars.png" "click $hub/BossButton" "frames 2" \
+  "screenshot $out/hub-bossconfirm.png"
+hubprofile "$data/hub-final" MOON 1000 "$(unlocked LUMA)" \
+  's|<is_challenging_final_boss>false|<is_challenging_final_boss>true|;
+   s|<final_boss_player_wins>0|<final_boss_player_wins>2|; s|<final_boss_wins>0|<final_boss_wins>1|;
+   s|<has_completed_final_introduction>false|<has_completed_final_introduction>true|'
+shoot "$data/hub-final" "advance 1" "goto PlanetHub" "advance 2" "frames 2" \
+  "screenshot $out/hub-finalboss.png"
+for shot in hub-ice hub-mars hub-bossconfirm hub-finalboss; do echo "$out/$shot.png"; done

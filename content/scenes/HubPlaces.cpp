@@ -83,7 +83,7 @@ const std::vector<Place>& Places() {
           {Shape::Crater, 28, -50, 12},
           {Shape::Crater, 2, -20, 16},
           {Shape::Crater, 60, -20, 10}},
-         {{{160, 60, 280}, 40, {0.3f, 0.55f, 0.95f, 1}}}},
+         {{{-150, 60, 280}, 40, {0.3f, 0.55f, 0.95f, 1}}}},
         {"PoisonPlanet",
          "POISON",
          {0.68f, 0.78f, 0.3f, 1},
@@ -152,6 +152,15 @@ Color Lighter(Color c, float by) {
     return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a};
 }
 
+// A flat round patch lying on the ground (a wheel shape turned upright).
+engine::GameObject& AddDisc(engine::GameObject& parent, std::string name, float radius, Vector3 at,
+                            Color color) {
+    engine::GameObject& o =
+        AddMesh(parent, std::move(name), engine::Mesh::Cylinder(radius, 0.3f, 32), at, color);
+    o.transform().SetLocalEulerAngles({0, 0, 90});
+    return o;
+}
+
 void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n) {
     const std::string name = "Feature" + std::to_string(n);
     const float y = GroundHeight(f.x, f.z);
@@ -168,9 +177,8 @@ void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n
             AddMesh(ground, name, engine::Mesh::Sphere(f.size, 16, 8),
                     {f.x, y - f.size * 0.8f, f.z}, color);
             break;
-        case Shape::Pool:  // a glowing flat pool
-            AddMesh(ground, name, engine::Mesh::Box({f.size * 2, 0.4f, f.size}),
-                    {f.x, y + 0.1f, f.z}, color)
+        case Shape::Pool:  // a glowing round pool
+            AddDisc(ground, name, f.size, {f.x, y + 0.1f, f.z}, color)
                 .GetComponent<engine::MeshRenderer>()
                 ->material = Paint({0.6f, 1, 0.2f, 1}, 0.9f);
             break;
@@ -178,9 +186,9 @@ void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n
             AddMesh(ground, name, engine::Mesh::Box({f.size * 1.6f, f.size, f.size * 1.2f}),
                     {f.x, y + f.size * 0.4f, f.z}, color);
             break;
-        case Shape::Crater:  // a dark bowl with a rim
-            AddMesh(ground, name, engine::Mesh::Box({f.size * 2, 0.3f, f.size}),
-                    {f.x, y + 0.05f, f.z}, Darker(color, 0.6f));
+        case Shape::Crater:  // a dark bowl inside a pale rim
+            AddDisc(ground, name, f.size * 1.25f, {f.x, y + 0.05f, f.z}, Lighter(color, 0.4f));
+            AddDisc(ground, name + "Bowl", f.size, {f.x, y + 0.15f, f.z}, Darker(color, 0.55f));
             break;
         case Shape::Slab: {  // a tilted plate of rock
             engine::GameObject& o =
@@ -195,10 +203,13 @@ void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n
 // A place's sky wall, its globe with features, and its sky bodies, under `root`.
 void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& globe) {
     if (p.hasSky) {
-        // A paler band of air over the horizon in front of the sky.
+        // Paler bands of air over the horizon, in steps towards the sky's own colour.
         AddMesh(root, "Sky", engine::Mesh::Box({1200, 700, 1}), {0, 150, kSkyDistance}, p.sky);
-        AddMesh(root, "Haze", engine::Mesh::Box({1200, 30, 1}), {0, -8, kSkyDistance - 5},
-                Lighter(p.sky, 0.35f));
+        for (int band = 0; band < 3; ++band)
+            AddMesh(root, "Haze" + std::to_string(band),
+                    engine::Mesh::Box({1200, 12.f + 14.f * band, 1}),
+                    {0, -8 + 7.f * band, kSkyDistance - 1.f - band},
+                    Lighter(p.sky, 0.3f - 0.09f * band));
     }
     static const auto globeMesh = engine::Mesh::Sphere(kGlobeRadius, 96, 48);
     auto& r = globe.AddComponent<engine::MeshRenderer>();

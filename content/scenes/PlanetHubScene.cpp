@@ -110,9 +110,9 @@ void BuildFinalBossUI(engine::GameObject& canvas) {
     for (int i = 1; i <= 3; ++i) {
         engine::GameObject& star = MakePanel(
             ui, "Star" + std::to_string(i),
-            {.anchorX = 0.25f * static_cast<float>(i), .anchorY = 0.48f, .width = 90, .height = 90},
+            {.anchorX = 0.25f * static_cast<float>(i), .anchorY = 0.48f, .width = 80, .height = 80},
             {0.22f, 0.2f, 0.3f, 1});
-        MakeText(star, "Glyph", "\u2605", {.width = 90, .height = 90}, 80).color = {0.08f, 0.05f,
+        MakeText(star, "Glyph", "\u2605", {.width = 80, .height = 80}, 70).color = {0.08f, 0.05f,
                                                                                     0.12f, 1};
     }
     MakeText(ui, "RaceCounter", "0 / 5", {.anchorY = 0.15f, .width = 360, .height = 60}, 40);

@@ -77,7 +77,7 @@ void BuildSceneObjects(engine::Scene& scene) {
 void BuildCard(engine::GameObject& background) {
     engine::GameObject& info = MakeFullGroup(background, "PlanetInfo");
     engine::GameObject& card =
-        MakePanel(info, "Background", {.x = 490, .y = 70, .width = 760, .height = 760},
+        MakePanel(info, "Background", {.x = 490, .y = 20, .width = 720, .height = 700},
                   {0.06f, 0.08f, 0.15f, 0.92f});
     MakeText(card, "PlanetName", "", {.anchorY = 0.9f, .width = 700, .height = 100}, 64);
     engine::GameObject& properties =
