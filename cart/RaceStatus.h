@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace Controller {
 
 // The race timer as the cart and the recorder read it, each time they need
@@ -22,6 +24,9 @@ class RaceStatus {
     virtual ~RaceStatus() = default;
     // The race is built but not started.
     virtual bool IsAwaitingStart() const = 0;
+    // The height of the track's ground at distance z, m, as a driver sees
+    // it ahead (a gap shows its pit floor); none before a track is built.
+    virtual std::optional<float> GroundHeightAt(float z) const = 0;
 };
 
 }  // namespace Controller

@@ -113,6 +113,7 @@ class RaceController : public engine::Component, public RaceStatus {
     // Creation: caches the scene objects and wires the buttons.
     void Awake() override;
     bool IsAwaitingStart() const override { return isAwaitingStart; }
+    std::optional<float> GroundHeightAt(float z) const override;
     // The race's share of each physics step, in order: terrain trigger,
     // waiting for the opponent, time limit, distance display, and while the
     // clock runs the elevation check and the finish-line poles.

@@ -65,6 +65,13 @@ void RaceController::CheckElevation() {
     }
 }
 
+std::optional<float> RaceController::GroundHeightAt(float z) const {
+    if (!currentTrackObject || currentTrackObject->isDestroyed()) return std::nullopt;
+    const auto* ground = currentTrackObject->GetComponent<TrackGround>();
+    if (!ground) return std::nullopt;
+    return ground->HeightAt(z);
+}
+
 void RaceController::CheckOffTrack() {
     if (!currentTrackObject || currentTrackObject->isDestroyed()) return;
     const auto* ground = currentTrackObject->GetComponent<TrackGround>();

@@ -16,9 +16,10 @@ namespace content::tracks {
 namespace {
 using engine::Vector3;
 
-constexpr float kPickupSize = 1.6f;     // m, edge of a fuel pick-up's trigger cube
-constexpr float kPickupLift = 1.0f;     // m above the ground, the height of the cart's body
-constexpr float kFinishHeight = 80.0f;  // m: a cart flying over the line still crosses it
+constexpr float kPickupSize = 1.6f;  // m, edge of a fuel pick-up's trigger cube
+constexpr float kPickupLift = 1.0f;  // m above the ground, the height of the cart's body
+constexpr float kFinishHeight =
+    400.0f;  // m: a cart flying over the line still crosses it, even on the moon
 constexpr float kLaneWidth = 4.0f;      // m across x that a trap covers around the player's lane
 constexpr float kWallHeight = 14.0f;    // m: no cart jumps the walls at the ends
 constexpr float kWallThickness = 2.0f;  // m along z

@@ -93,13 +93,13 @@ TEST_F(CartOnTrack, ACartBelowTheTrackIsAWreckAtOnceAndARaceAloneEndsAsForAnExpl
 }
 
 TEST_F(CartOnTrack, ACartBeyondTheEndOfTheTrackIsAWreckWithinSeconds) {
-    StartRace("ICE1");               // the ground ends at z 981, height 5.5
-    driver.Ok("place-cart 6 1100");  // level with it, over nothing
+    StartRace("ICE1");               // the ground ends at z 1095, height -0.2
+    driver.Ok("place-cart 0 1150");  // level with it, over nothing
     EXPECT_LT(SecondsUntilWrecked(10), 2);
 }
 
 TEST_F(CartOnTrack, AWreckBelowTheTrackLosesByDistanceToAChallengerWhoDrivesPastIt) {
-    // A race of the bot on ICE1, 33.5 s.
+    // A race of the bot on ICE1, 38.1 s.
     StartRace(
         "ICE1 " +
         (std::filesystem::path(GRAVCART_TEST_DATA_DIR) / "ICEBossChallengeData.xml").string());

@@ -2,8 +2,11 @@
 """Authoring aid: writes the control points of every track to ../data/.
 
 Each planet has a recipe of terrain features; a track's number raises the
-feature sizes and its length. The output is plain data that the game reads;
-re-running this script overwrites hand edits, so tune the recipes here.
+feature sizes and its length. On top of them each track gets the features
+that ask for skill (docs/tracks.md), sized from what the planet's typical
+cart does under the planet's gravity. The output is plain data that the
+game reads; re-running this script overwrites hand edits, so tune the
+recipes here.
 
     python3 content/tracks/tools/make_tracks.py
 """
@@ -16,6 +19,39 @@ DATA = Path(__file__).resolve().parent.parent / "data"
 START_Z = -60.0   # the start area behind the cart
 RUNOFF = 260.0    # flat ground after the finish, for the slow-down
 STEP = 10.0       # spacing of control points inside a feature, m
+
+
+class Cart:
+    """What a cart of the planet's typical power does there, in m and s.
+
+    gravity is what the game applies (whole m/s², truncated), speed the top
+    speed on the drive alone, boost_speed with the afterburner, jump the
+    upward speed a jump adds."""
+
+    def __init__(self, gravity, speed, boost_speed, jump):
+        self.g, self.v, self.vb, self.jump = gravity, speed, boost_speed, jump
+
+    def apex(self, v, angle, jump=0.0):
+        vy = v * math.sin(angle) + jump
+        return vy * vy / (2 * self.g)
+
+    def times_at_height(self, v, angle, jump, h):
+        """When a cart thrown from a lip is at height h above it: rising, falling."""
+        vy = v * math.sin(angle) + jump
+        root = math.sqrt(max(vy * vy - 2 * self.g * h, 0.0))
+        return (vy - root) / self.g, (vy + root) / self.g
+
+
+# The cart a player of each planet typically races (the level nearest the
+# planet's average vehicle power): gravity, display speeds / 3, jump.
+CARTS = {
+    "ICE": Cart(9, 60 / 3, 75 / 3, 5.0),
+    "SAND": Cart(6, 70 / 3, 88 / 3, 5.5),
+    "MOON": Cart(1, 90 / 3, 114 / 3, 6.5),
+    "POISON": Cart(8, 100 / 3, 127 / 3, 7.0),
+    "MARS": Cart(3, 110 / 3, 140 / 3, 7.5),
+    "RING": Cart(5, 132 / 3, 170 / 3, 8.5),
+}
 
 
 class Track:
@@ -102,6 +138,50 @@ class Track:
         # far in low gravity.
         self.slope(140.0, -6.0)
         self.flat(self.rng.uniform(40, 80))
+
+    def run_up(self, cart):
+        """Level ground longer than a cart flies off what came before, so it
+        meets a ramp on its wheels (long in low gravity)."""
+        self.flat(40 + 0.4 * cart.v * cart.v / cart.g)
+
+    def ledge_gap(self, cart, height_share, width_share, ramp=30.0, held_apex=1.5):
+        """A ramp, a gap over a pit, and a ledge higher than the lip.
+
+        The ledge stands higher than a cart at top speed flies off the ramp,
+        so holding the drive alone meets the cliff face and falls into the
+        pit; jumping at the lip with the afterburner lit clears it. The
+        shares place the ledge's height and the gap's width inside what that
+        jump allows (0: the least, 1: the most)."""
+        # The ramp's lip is as steep as throws a cart at top speed held_apex
+        # above it.
+        angle = math.asin(math.sqrt(2 * cart.g * held_apex) / cart.v)
+        self.run_up(cart)
+        self.kick(ramp, math.tan(angle) * 2 * ramp / math.pi)
+        held = cart.apex(cart.v, angle)
+        jumped = cart.apex(cart.vb, angle, cart.jump)
+        height = held + 1.0 + height_share * (jumped - held - 1.0)
+        rising, falling = cart.times_at_height(cart.vb, angle, cart.jump, height + 1.0)
+        vz = cart.vb * math.cos(angle)
+        width = vz * (rising + width_share * (falling - rising))
+        lip_z, lip_y = self.z, self.y
+        pit_y = lip_y - 30.0
+        self.pieces.append([[round(lip_z - 2, 2), round(pit_y, 2)],
+                            [round(lip_z + width + 2, 2), round(pit_y, 2)]])
+        self.traps.append([round(lip_z, 2), round(lip_z + width, 2), round(pit_y + 8, 2)])
+        self.gaps.append((lip_z, lip_z + width))
+        self.pieces.append([[round(lip_z + width, 2), round(lip_y + height, 2)]])
+        self.flat(60)
+        self.slope(80, -height)
+
+    def wall(self, cart, share):
+        """A climb steeper than the drive holds and higher than top speed
+        carries the cart up: it needs the afterburner. `share` adds height."""
+        height = (2.2 + share) * cart.v * cart.v / (2 * cart.g)
+        steepest = 1.0
+        self.flat(20)
+        self.slope(math.pi * height / (2 * steepest), height)
+        self.flat(40)
+        self.slope(height / 0.2, -height)
 
     def fuel_here(self, offset, large=False):
         self.fuel.append([round(self.z + offset, 2), "FuelLarge" if large else "FuelSmall"])
@@ -210,6 +290,30 @@ def ring(t, n):
     drift_back(t, 25)
 
 
+def easy_gap(t, cart):
+    """A gap onto lower ground that top speed on the drive alone clears."""
+    ramp, rise, drop = 30.0, 3.0, 4.0
+    angle = math.atan(rise * math.pi / (2 * ramp))
+    vy, vz = cart.v * math.sin(angle), cart.v * math.cos(angle)
+    flight = (vy + math.sqrt(vy * vy + 2 * cart.g * drop)) / cart.g
+    t.run_up(cart)
+    t.gap(ramp, rise, 0.5 * vz * flight, drop)
+
+
+def skill(t, planet, n, k):
+    """The k-th feature that asks for skill on track n: a ledge to jump
+    onto, or on the ice a climb the drive alone cannot hold."""
+    cart = CARTS[planet]
+    t.fuel_here(8, large=True)
+    if planet == "ICE" and k % 2 == 0:
+        t.wall(cart, 0.2 * n)
+    else:
+        t.ledge_gap(cart, 0.25 + 0.1 * n, 0.35 + 0.05 * n)
+
+
+# Skill features per track number; the first track has an easy gap instead.
+SKILLS = {1: 0, 2: 2, 3: 4}
+
 PLANETS = {
     "ICE": (ice, [700, 850, 1000]),
     "SAND": (sand, [1000, 1150, 1300]),
@@ -227,7 +331,19 @@ def make(planet, n):
     t.flat(40)
     length = lengths[n - 1]
     next_fuel = 150.0
+    skills = SKILLS[n]
+    # The skill features spread evenly over the track.
+    skill_at = [length * (k + 1) / (skills + 1) for k in range(skills)]
+    if n == 1:
+        skill_at = [length * 0.5]
+    done = 0
     while t.z < length - 60:
+        if done < len(skill_at) and t.z >= skill_at[done]:
+            if n == 1:
+                easy_gap(t, CARTS[planet])
+            else:
+                skill(t, planet, n, done)
+            done += 1
         feature(t, n)
         while next_fuel < t.z:
             t.fuel.append([round(next_fuel, 2), "FuelLarge" if t.rng.random() < 0.25 else "FuelSmall"])

@@ -30,9 +30,9 @@ TEST_F(RecordedRace, TheBotsRaceHoldsTheCountdownTheDriveAndThreeSecondsPastTheL
     for (int i = 0; i < n; ++i) ASSERT_FLOAT_EQ(root.At(i, 0), -8) << i;
     // Standing at the start line through the countdown.
     EXPECT_NEAR(root.At(140, 2), root.At(0, 2), 0.05f);
-    // ICE1's finish line is at z = 721.36.
-    EXPECT_GT(root.At(n - 1, 2), 721.36f);
-    EXPECT_LT(root.At(n - 151, 2), 721.36f + 5);
+    // ICE1's finish line is at z = 835.02.
+    EXPECT_GT(root.At(n - 1, 2), 835.02f);
+    EXPECT_LT(root.At(n - 151, 2), 835.02f + 5);
 }
 
 TEST_F(RecordedRace, APlayersRecordedRacePlaysBackOneSamplePerStepInTheChallengersLane) {
