@@ -1,9 +1,10 @@
-// Costs of an upload on the server: validating the form and compressing the
-// download body once. Compression levels are compared on the same body; the
-// "ratio" counter is compressed size / raw size.
+// Costs of an upload on the server: validating the form, checking that its
+// drive is one a cart could drive, and compressing the download body once. Compression levels are
+// compared on the same body; the "ratio" counter is compressed size / raw size.
 #include <benchmark/benchmark.h>
 
 #include "server/ChallengeUpload.h"
+#include "server/DrivePlausibility.h"
 #include "server/Gzip.h"
 #include "tests/server/ChallengeForms.h"
 
@@ -26,6 +27,12 @@ void ParseFullRaceUpload(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RaceForm().size()));
 }
 BENCHMARK(ParseFullRaceUpload)->Unit(benchmark::kMillisecond);
+
+void CheckFullRacePlausibility(benchmark::State& state) {
+    const server::ChallengeUpload upload = server::ParseChallengeUpload(RaceForm());
+    for (auto _ : state) server::CheckPlausibleDrive(upload);
+}
+BENCHMARK(CheckFullRacePlausibility)->Unit(benchmark::kMillisecond);
 
 void GzipFullRaceBody(benchmark::State& state) {
     int level = static_cast<int>(state.range(0));
