@@ -152,6 +152,17 @@ bool CartController::IsRaceOver() const {
 void CartController::Update() {
     LimitVelocity();
     ReadKeys();
+    ShowHeldKeys(true);
+}
+
+// The controls outlive the cart: a cart that goes leaves none lit.
+void CartController::ShowHeldKeys(bool keysCount) {
+    for (int i = 0; i < 6; ++i) {
+        if (!controlButtons_[i]) continue;
+        const auto control = static_cast<Control>(i);
+        controlButtons_[i]->isHeldByKey =
+            keysCount && std::find(heldKeys_.begin(), heldKeys_.end(), control) != heldKeys_.end();
+    }
 }
 
 void CartController::SetButtonTriggers() {
@@ -159,6 +170,7 @@ void CartController::SetButtonTriggers() {
     for (int i = 0; i < 6; ++i) {
         const auto control = static_cast<Control>(i);
         engine::GameObject& object = buttons.RequireChild(kControls[i].object);
+        controlButtons_[i] = object.GetComponent<engine::Button>();
         auto* trigger = object.GetComponent<engine::EventTrigger>();
         if (!trigger) trigger = &object.AddComponent<engine::EventTrigger>();
         // The controls outlive the cart (each race builds a new one): the

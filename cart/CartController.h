@@ -147,6 +147,8 @@ class CartController : public engine::Component {
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    // A cart switched off or destroyed leaves no control lit by its keys.
+    void OnDisable() override { ShowHeldKeys(false); }
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
@@ -208,6 +210,9 @@ class CartController : public engine::Component {
     bool hasReachedFinishLine_ = false;
     engine::RoutineHandle landingTimer_;
     std::vector<Control> heldKeys_;  // the control keys held, in the order they went down
+    // The six on-screen controls, in Control order: each looks held while its key holds it.
+    std::array<engine::Button*, 6> controlButtons_{};
+    void ShowHeldKeys(bool keysCount);
 };
 
 }  // namespace Controller

@@ -184,6 +184,8 @@ class RaceController : public engine::Component, public RaceStatus {
     void ResetResultsUI();
     void SetWinRewards(const std::string& condition);
     void SetLossRewards(const std::string& condition);
+    // The cause of the end, both carts' times and the margin between them.
+    void ShowRaceSummary();
     // Writes the amounts onto the rows' doubled backgrounds; the coins row
     // only for a win.
     void UpdateResultUIDoubled(double newCoins, int newRibbons, int newReputation, bool playerWin);

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "audio/SFXController.h"
+#include "cart/CartController.h"
 #include "challenge/Networking.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "race/RaceController.h"
+#include "race/TimerController.h"
+#include "replay/playback/ReplayController.h"
 
 namespace Controller {
 
@@ -58,8 +61,39 @@ void RaceController::UpdateResultUIDoubled(double newCoins, int newRibbons, int 
     Show(*RaceOverUI, "Buttons", true);
 }
 
+void RaceController::ShowRaceSummary() {
+    const CartController& cart = PlayerCart();
+    RaceRules::RaceEnding ending{.playerWrecked = cart.isDestroyed && !forfeitedRace,
+                                 .forfeited = forfeitedRace,
+                                 .overTimeLimit = overTimeLimit,
+                                 .tankIsEmpty = cart.fuelLevel <= 0,
+                                 .playerTime = timerController->elapsedTime,
+                                 .playerZ = cart.destroyedPosition
+                                                ? cart.destroyedPosition->z
+                                                : PlayerCartRoot().transform().position().z,
+                                 .finishZ = FinishLine ? FinishLine->transform().position().z : 0};
+    if (raceChallenge && raceChallenge->replay) {
+        ending.hasChallenger = true;
+        ending.challengerWrecked = raceChallenge->replay->GetsDestroyed();
+        ending.challengerTime = raceChallenge->replay->GetTime();
+        ending.challengerZ = replayController->GetDestroyedZPosition();
+    }
+    const RaceRules::ResultSummary summary = RaceRules::SummarizeRace(ending);
+    SetText(*ResultUI, "CauseText", summary.cause);
+    Show(*ResultUI, "CauseText", !summary.cause.empty());
+    engine::GameObject& times = ResultUI->RequireChild("RaceTimes");
+    SetText(times, "Player/TimeText", summary.playerTime);
+    Show(times, "Challenger", ending.hasChallenger);
+    Show(times, "MarginText", ending.hasChallenger);
+    if (!ending.hasChallenger) return;
+    SetText(times, "Challenger/Label", raceChallenge->playerUsername);
+    SetText(times, "Challenger/TimeText", summary.challengerTime);
+    SetText(times, "MarginText", summary.margin);
+}
+
 void RaceController::SetWinRewards(const std::string& condition) {
     shownResult = ShownResult{true, condition};
+    ShowRaceSummary();
     UnpausedUI->SetActive(false);
     RaceOverUI->SetActive(true);
     ResultUI->SetActive(true);
@@ -88,6 +122,7 @@ void RaceController::SetWinRewards(const std::string& condition) {
 
 void RaceController::SetLossRewards(const std::string& condition) {
     shownResult = ShownResult{false, condition};
+    ShowRaceSummary();
     SFXController::Instance(engine()).PlayLossEffect();
     UnpausedUI->SetActive(false);
     RaceOverUI->SetActive(true);

@@ -1,6 +1,7 @@
 #include "race/RaceRules.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace Controller::RaceRules {
@@ -91,6 +92,45 @@ std::string UploadNoticeText(long status, std::string_view body) {
     }
     if (reason.empty()) reason = "HTTP " + std::to_string(status);
     return "YOUR RACE WAS NOT SHARED, THE SERVER REFUSED IT: " + reason;
+}
+
+namespace {
+std::string Cause(const RaceEnding& e) {
+    if (e.playerWrecked) return "WRECKED";
+    if ((e.forfeited || e.overTimeLimit) && e.tankIsEmpty) return "OUT OF FUEL";
+    if (e.forfeited) return "FORFEITED";
+    if (e.overTimeLimit) return "TIME UP";
+    return "";
+}
+
+std::string Margin(bool isAhead, double amount, int decimals, const char* unit) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.*f", decimals, amount);
+    return std::string(isAhead ? "AHEAD BY " : "BEHIND BY ") + number + " " + unit;
+}
+}  // namespace
+
+ResultSummary SummarizeRace(const RaceEnding& e) {
+    ResultSummary summary;
+    summary.cause = Cause(e);
+    const bool playerFinished = !e.playerWrecked && !e.forfeited && !e.overTimeLimit;
+    summary.playerTime = playerFinished    ? FormatTimeSpan(e.playerTime)
+                         : e.playerWrecked ? "WRECKED"
+                                           : "DNF";
+    if (!e.hasChallenger) return summary;
+    summary.challengerTime = e.challengerWrecked ? "WRECKED" : FormatTimeSpan(e.challengerTime);
+    if (playerFinished && !e.challengerWrecked) {
+        // A tie goes to the player, as the result does.
+        const double gap = static_cast<double>(e.challengerTime) - e.playerTime;
+        summary.margin =
+            std::abs(gap) < 0.005 ? "DEAD HEAT" : Margin(gap > 0, std::abs(gap), 2, "S");
+        return summary;
+    }
+    const float playerEnd = playerFinished ? e.finishZ : e.playerZ;
+    const float challengerEnd = e.challengerWrecked ? e.challengerZ : e.finishZ;
+    summary.margin =
+        Margin(playerEnd >= challengerEnd, std::round(std::abs(playerEnd - challengerEnd)), 0, "M");
+    return summary;
 }
 
 }  // namespace Controller::RaceRules

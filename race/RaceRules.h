@@ -84,4 +84,30 @@ RaceReward OrdinaryReward(bool playerWin, std::string_view condition, double wag
 // to printable ASCII and 160 characters; otherwise that it could not be sent.
 std::string UploadNoticeText(long status, std::string_view body);
 
+// How a race ended, as the result panel tells it.
+struct RaceEnding {
+    bool playerWrecked = false;  // the cart exploded or left the track, not by a forfeit
+    bool forfeited = false;      // the forfeit counted
+    bool overTimeLimit = false;
+    bool tankIsEmpty = false;  // no fuel left when the race ended
+    float playerTime = 0;      // s, the race clock
+    float playerZ = 0;         // m, where the cart ended (its wreck, if wrecked)
+    bool hasChallenger = false;
+    bool challengerWrecked = false;
+    float challengerTime = 0;  // s, the recorded race's time
+    float challengerZ = 0;     // m, where the challenger's recording ends
+    float finishZ = 0;         // m, the finish line
+};
+// The panel's texts: the cause ("WRECKED", "OUT OF FUEL" for a forfeit or
+// time limit with an empty tank, "FORFEITED", "TIME UP", or empty for a
+// race run to the line), each cart's time as the clock shows it (or
+// "WRECKED", or "DNF" for a race given up), and the margin: seconds when
+// both crossed the line ("AHEAD BY 1.25 S", or "DEAD HEAT" within half a
+// hundredth), else metres between where they ended ("BEHIND BY 35 M");
+// empty without a challenger.
+struct ResultSummary {
+    std::string cause, playerTime, challengerTime, margin;
+};
+ResultSummary SummarizeRace(const RaceEnding& ending);
+
 }  // namespace Controller::RaceRules

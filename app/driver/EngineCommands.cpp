@@ -49,6 +49,7 @@ nlohmann::json Describe(engine::GameObject* object) {
         j["interactable"] = button->interactable;
         j["hovered"] = button->isHovered;
         j["pressed"] = button->isPressed;
+        j["heldByKey"] = button->isHeldByKey;
     }
     if (auto* slider = object->GetComponent<engine::Slider>()) j["value"] = slider->value();
     j["position"] = Vec(object->transform().position());

@@ -1,5 +1,6 @@
 // The race HUD's icons: white shapes that the images tint, and the
 // chequered finish flag.
+#include <cmath>
 #include <vector>
 
 #include "content/pictures/Pictures.h"
@@ -106,6 +107,19 @@ void Warning(Canvas& c) {
         kWhite);
 }
 
+// Giving up: a white flag on its pole.
+void Surrender(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            float pole = Segment(p, {0.22f, 0.08f}, {0.22f, 0.94f}, 0.045f);
+            // The cloth ripples: its edges follow a gentle wave.
+            float wave = 0.04f * std::sin(p.x * 11.0f);
+            float cloth = Box({p.x, p.y - wave}, {0.56f, 0.32f}, 0.3f, 0.2f, 0.03f);
+            return Union(pole, cloth);
+        },
+        kWhite);
+}
+
 const std::vector<Recipe> kRecipes = {
     {"Hud/Clock", kIconSize, Clock},
     {"Hud/Fuel", kIconSize, Fuel},
@@ -116,6 +130,7 @@ const std::vector<Recipe> kRecipes = {
     {"Hud/Flag", kIconSize, Flag},
     {"Hud/Marker", kIconSize, Marker},
     {"Hud/Warning", kIconSize, Warning},
+    {"Hud/Surrender", kIconSize, Surrender},
 };
 }  // namespace
 

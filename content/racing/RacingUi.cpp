@@ -18,6 +18,8 @@ const engine::Color kFuelIcon{1.0f, 0.75f, 0.15f, 1};
 const engine::Color kBarTrack{0.02f, 0.03f, 0.06f, 0.6f};
 const engine::Color kPlayerMarker{0.3f, 0.8f, 1.0f, 1};
 const engine::Color kChallengerMarker{1.0f, 0.4f, 0.3f, 1};
+const engine::Color kCause{1.0f, 0.35f, 0.25f, 1};
+const engine::Color kMargin{1.0f, 0.85f, 0.4f, 1};
 
 // An image showing one of the pictures drawn in code, tinted.
 engine::Image& MakeIcon(engine::GameObject& parent, std::string name, const char* sprite, Rect rect,
@@ -46,11 +48,12 @@ void BuildTimer(engine::GameObject& unpaused) {
 // The forfeit button with the six drive controls the cart listens to.
 void BuildControls(engine::GameObject& unpaused) {
     engine::GameObject& buttons = unpaused.AddChild("Buttons");
-    MakeButton(buttons, "ForfeitButton", "FORFEIT",
-               {.anchorX = 0.93f, .anchorY = 0.93f, .width = 200, .height = 80},
-               {0.7f, 0.15f, 0.15f, 1})
-        .gameObject()
-        .SetActive(false);
+    // Room for its question, "FORFEIT?", with a margin either side.
+    engine::Button& forfeit = MakeButton(
+        buttons, "ForfeitButton", "FORFEIT",
+        {.anchorX = 0.92f, .anchorY = 0.93f, .width = 240, .height = 80}, {0.7f, 0.15f, 0.15f, 1});
+    RequireComponent<engine::Text>(forfeit.gameObject().RequireChild("Text")).fontSize = 32;
+    forfeit.gameObject().SetActive(false);
     struct Control {
         const char* name;
         const char* label;
@@ -68,8 +71,9 @@ void BuildControls(engine::GameObject& unpaused) {
             .AddComponent<engine::EventTrigger>();
     }
     engine::GameObject& icons = unpaused.AddChild("Icons");
-    MakePanel(icons, "ForfeitIcon", {.anchorX = 0.93f, .anchorY = 0.85f, .width = 60, .height = 60},
-              {0.7f, 0.15f, 0.15f, 1})
+    MakeIcon(icons, "ForfeitIcon", "Hud/Surrender",
+             {.anchorX = 0.92f, .anchorY = 0.85f, .width = 60, .height = 60})
+        .gameObject()
         .SetActive(false);
 }
 
@@ -156,24 +160,44 @@ engine::GameObject& BuildRewardRow(engine::GameObject& result, const char* name,
     return row;
 }
 
+// Each cart's time under its name, and the margin between them.
+void BuildRaceTimes(engine::GameObject& result) {
+    engine::GameObject& times =
+        MakeGroup(result, "RaceTimes", {.y = 205, .width = 900, .height = 170});
+    engine::GameObject& player =
+        MakeGroup(times, "Player", {.x = -220, .y = 20, .width = 420, .height = 110});
+    MakeText(player, "Label", "YOU", {.y = 30, .width = 420, .height = 44}, 30).color =
+        kPlayerMarker;
+    MakeText(player, "TimeText", "", {.y = -20, .width = 420, .height = 60}, 52);
+    engine::GameObject& challenger =
+        MakeGroup(times, "Challenger", {.x = 220, .y = 20, .width = 420, .height = 110});
+    MakeText(challenger, "Label", "", {.y = 30, .width = 420, .height = 44}, 30).color =
+        kChallengerMarker;
+    MakeText(challenger, "TimeText", "", {.y = -20, .width = 420, .height = 60}, 52);
+    MakeText(times, "MarginText", "", {.y = -65, .width = 800, .height = 44}, 34).color = kMargin;
+}
+
 void BuildResultPanel(engine::GameObject& raceOver) {
     engine::GameObject& result =
-        MakePanel(raceOver, "ResultUI", {.width = 1000, .height = 820}, kPanel);
-    MakeText(result, "ResultText", "CONGRATULATIONS!", {.y = 330, .width = 900, .height = 110}, 80);
-    MakeText(result, "BossLossText", "THE BOSS WINS", {.y = 330, .width = 900, .height = 110}, 80)
+        MakePanel(raceOver, "ResultUI", {.width = 1000, .height = 960}, kPanel);
+    MakeText(result, "ResultText", "CONGRATULATIONS!", {.y = 410, .width = 900, .height = 110}, 80);
+    MakeText(result, "BossLossText", "THE BOSS WINS", {.y = 410, .width = 900, .height = 110}, 80)
         .gameObject()
         .SetActive(false);
-    MakeText(result, "RewardLabel", "REWARDS", {.y = 220, .width = 600, .height = 70}, 48);
-    BuildRewardRow(result, "CoinsReward", "CRYPTOCOINS", 110);
-    BuildRewardRow(result, "RibbonsReward", "RIBBONS", 0);
-    BuildRewardRow(result, "ReputationReward", "REPUTATION", -110);
+    MakeText(result, "CauseText", "", {.y = 335, .width = 900, .height = 60}, 48).color = kCause;
+    result.RequireChild("CauseText").SetActive(false);
+    BuildRaceTimes(result);
+    MakeText(result, "RewardLabel", "REWARDS", {.y = 70, .width = 600, .height = 70}, 48);
+    BuildRewardRow(result, "CoinsReward", "CRYPTOCOINS", -15);
+    BuildRewardRow(result, "RibbonsReward", "RIBBONS", -110);
+    BuildRewardRow(result, "ReputationReward", "REPUTATION", -205);
 
     // Shown while a claimed reward waits for the profile to reach the disk.
     MakeText(result, "SaveNotice", "COULD NOT SAVE YET - YOUR REWARDS ARE KEPT, RETRYING",
-             {.y = -195, .width = 960, .height = 60}, 30)
+             {.y = -270, .width = 960, .height = 50}, 30)
         .gameObject()
         .SetActive(false);
-    const Rect claimPlace{.y = -280, .width = 420, .height = 100};
+    const Rect claimPlace{.y = -350, .width = 420, .height = 100};
     MakeButton(result, "ClaimAutoDoubledRewardsButton", "CLAIM", claimPlace, kClaim);
     MakeButton(result, "ClaimBossRewardButton", "CLAIM", claimPlace, kClaim)
         .gameObject()
@@ -182,16 +206,16 @@ void BuildResultPanel(engine::GameObject& raceOver) {
         .gameObject()
         .SetActive(false);
     MakeButton(result, "ClaimRewardButton", "CLAIM",
-               {.x = -230, .y = -280, .width = 400, .height = 100}, kClaim);
+               {.x = -230, .y = -350, .width = 400, .height = 100}, kClaim);
     MakeButton(result, "DoubleRewardButton", "DOUBLE",
-               {.x = 230, .y = -280, .width = 400, .height = 100}, kDoubled);
+               {.x = 230, .y = -350, .width = 400, .height = 100}, kDoubled);
     // Authoring tools: make this race a boss challenge of the running game.
     MakeButton(result, "SaveAsPlanetBossButton", "SAVE AS PLANET BOSS",
-               {.x = -250, .y = -380, .width = 460, .height = 60})
+               {.x = -250, .y = -435, .width = 460, .height = 60})
         .gameObject()
         .SetActive(false);
     MakeButton(result, "SaveAsFinalBossButton", "SAVE AS FINAL BOSS",
-               {.x = 250, .y = -380, .width = 460, .height = 60})
+               {.x = 250, .y = -435, .width = 460, .height = 60})
         .gameObject()
         .SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "content/tracks/FinishBanner.h"
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/TrackDefinition.h"
 #include "content/tracks/TrackGeometry.h"
@@ -107,6 +108,7 @@ void AddFinishLine(engine::GameObject& root, const TrackDefinition& track, float
         flag.transform().SetLocalPosition({0, 2.4f, 0.9f});
         AddMesh(flag, flagMesh, flagMaterial);
     }
+    AddFinishBanner(line, groundY, track.finishZ, settings.xMin, settings.xMax);
 }
 
 void AddFuel(engine::GameObject& root, const TrackDefinition& track) {

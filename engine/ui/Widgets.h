@@ -92,6 +92,9 @@ class Button : public Widget {
     bool Click();
     bool isHovered = false;  // the pointer is over it (for its look)
     bool isPressed = false;
+    // Held by the game rather than a pointer (a key that works the same
+    // control): it looks held, and pointers leave the flag alone.
+    bool isHeldByKey = false;
 };
 
 // Pointer events of an object (the on-screen drive controls listen here).

@@ -55,7 +55,7 @@ Color Held(Color c, float alpha) {
 // when it cannot be pressed.
 Color ButtonTint(Color c, const Button& b, float alpha) {
     if (!b.interactable) return Scaled(c, 0.6f, alpha * 0.5f);
-    if (b.isPressed) return Held(c, alpha);
+    if (b.isPressed || b.isHeldByKey) return Held(c, alpha);
     if (b.isHovered) return Scaled(c, 1.15f, alpha);
     return Scaled(c, 1, alpha);
 }

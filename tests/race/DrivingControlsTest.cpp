@@ -91,6 +91,29 @@ TEST_F(DrivingControls, EachKeyChangesOnlyItsOwnControlAndHeldKeysCombine) {
 }
 
 // One pointer action on a control, and what the cart holds after it.
+TEST_F(DrivingControls, AControlLooksHeldWhileItsKeyHoldsIt) {
+    const char* controls[] = {"StopButton", "GoButton",    "BoostButton",
+                              "LeftButton", "RightButton", "JumpButton"};
+    auto expectLit = [&](std::vector<std::string> lit, const std::string& why) {
+        for (const char* control : controls) {
+            const bool expected = std::find(lit.begin(), lit.end(), control) != lit.end();
+            EXPECT_EQ(driver.Ok(std::string("find RacingCanvas/UnpausedUI/Buttons/") +
+                                control)["heldByKey"],
+                      expected)
+                << why << ": " << control;
+        }
+    };
+    Do("key down X");
+    Do("key down Left");
+    expectLit({"GoButton", "LeftButton"}, "go and left held");
+    Do("key up X");
+    expectLit({"LeftButton"}, "go let go");
+    // The next race's cart has seen no key go down: nothing is lit.
+    driver.Ok("start-race ICE1");
+    driver.Ok("advance 0.1");
+    expectLit({}, "a new race");
+}
+
 struct Step {
     const char* action;   // "mouse down", "finger move 1", ...
     const char* control;  // the control it acts on; none for "mouse away"

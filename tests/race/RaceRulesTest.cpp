@@ -144,4 +144,68 @@ TEST(UploadNoticeText, TellsWhyARaceWasNotSharedAndNothingWhenItWas) {
     for (const Case& c : cases) EXPECT_EQ(UploadNoticeText(c.status, c.body), c.text) << c.status;
 }
 
+TEST(RaceSummary, NamesTheCauseAndMeasuresTheMarginInTimeOrDistance) {
+    // A line at 720 m, reached by the player in 33.52 s where it was reached.
+    constexpr float t = 33.52f, line = 720;
+    struct Case {
+        const char* why;
+        RaceEnding ending;
+        ResultSummary shown;
+    } cases[] = {
+        {"alone at the line", {.playerTime = t, .finishZ = line}, {"", "00:33:52", "", ""}},
+        {"a tie",
+         {.playerTime = t, .hasChallenger = true, .challengerTime = t, .finishZ = line},
+         {"", "00:33:52", "00:33:52", "DEAD HEAT"}},
+        {"faster by a hundredth",
+         {.playerTime = t, .hasChallenger = true, .challengerTime = 33.53f, .finishZ = line},
+         {"", "00:33:52", "00:33:53", "AHEAD BY 0.01 S"}},
+        {"slower by a second",
+         {.playerTime = t, .hasChallenger = true, .challengerTime = 32.5f, .finishZ = line},
+         {"", "00:33:52", "00:32:50", "BEHIND BY 1.02 S"}},
+        {"the challenger blew up on the way",
+         {.playerTime = t,
+          .hasChallenger = true,
+          .challengerWrecked = true,
+          .challengerTime = 20,
+          .challengerZ = 500,
+          .finishZ = line},
+         {"", "00:33:52", "WRECKED", "AHEAD BY 220 M"}},
+        {"wrecked short of the line",
+         {.playerWrecked = true,
+          .playerTime = t,
+          .playerZ = 684.6f,
+          .hasChallenger = true,
+          .challengerTime = 40,
+          .finishZ = line},
+         {"WRECKED", "WRECKED", "00:40:00", "BEHIND BY 35 M"}},
+        {"stranded with an empty tank",
+         {.forfeited = true,
+          .tankIsEmpty = true,
+          .playerTime = t,
+          .playerZ = 300,
+          .hasChallenger = true,
+          .challengerTime = 40,
+          .finishZ = line},
+         {"OUT OF FUEL", "DNF", "00:40:00", "BEHIND BY 420 M"}},
+        {"given up with fuel left",
+         {.forfeited = true, .finishZ = line},
+         {"FORFEITED", "DNF", "", ""}},
+        {"out of time with an empty tank",
+         {.overTimeLimit = true, .tankIsEmpty = true, .finishZ = line},
+         {"OUT OF FUEL", "DNF", "", ""}},
+        {"out of time", {.overTimeLimit = true, .finishZ = line}, {"TIME UP", "DNF", "", ""}},
+        // A wreck counts before an empty tank: the cart did not just stop.
+        {"wrecked with an empty tank",
+         {.playerWrecked = true, .tankIsEmpty = true, .finishZ = line},
+         {"WRECKED", "WRECKED", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const ResultSummary s = SummarizeRace(c.ending);
+        EXPECT_EQ(s.cause, c.shown.cause) << c.why;
+        EXPECT_EQ(s.playerTime, c.shown.playerTime) << c.why;
+        EXPECT_EQ(s.challengerTime, c.shown.challengerTime) << c.why;
+        EXPECT_EQ(s.margin, c.shown.margin) << c.why;
+    }
+}
+
 }  // namespace
