@@ -1,15 +1,18 @@
 #include "app/seed/Seeder.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "cart/CartBot.h"
 #include "challenge/Networking.h"
+#include "content/scenes/SceneFlow.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "core/SceneObjectNames.h"
 #include "engine/ui/Widgets.h"
+#include "replay/playback/ReplayController.h"
 
 namespace app {
 
@@ -21,6 +24,10 @@ constexpr double kSetUpSeconds = 2.1;
 constexpr double kRaceSeconds = 200;
 // Wall time a request may take: the save's own time-out and a little.
 constexpr double kRequestSeconds = 35;
+// How often, and after how long, a race refused for the upload rate is sent
+// again: two minutes in all.
+constexpr int kRateLimitedRetries = 60;
+constexpr std::chrono::seconds kRateLimitedWait{2};
 
 Controller::GameManager& GameManagerOf(engine::Engine& engine) {
     auto* manager = engine.RequirePath(Controller::SceneObjects::kGameManager)
@@ -99,12 +106,24 @@ engine::HttpResponse Seeder::Drive(const SeedRace& race) {
     bool uploaded = false;
     engine::Connection ended = networking_.onSaveChallengeEnded.Connect([&] { uploaded = true; });
     for (double t = 0; !uploaded && t < kRaceSeconds; t += 0.5) engine_.Advance(0.5);
-    if (!RunUntil([&] { return uploaded; }, kRequestSeconds)) {
-        engine::HttpResponse none;
-        none.error = "the race on " + race.trackId + " was not uploaded";
-        return none;
+    // A server holding this address to its upload rate answers 429: the race
+    // goes up again, in the game's form, once the rate may allow it.
+    for (int retry = 0;; ++retry) {
+        if (!RunUntil([&] { return uploaded; }, kRequestSeconds)) {
+            engine::HttpResponse none;
+            none.error = "the race on " + race.trackId + " was not uploaded";
+            return none;
+        }
+        const std::optional<Replay>& replay =
+            content::SceneFlow::Of(engine_).replayController->GetReplay();
+        if (networking_.lastSaveResponse.status != 429 || retry == kRateLimitedRetries || !replay)
+            return networking_.lastSaveResponse;
+        std::this_thread::sleep_for(kRateLimitedWait);
+        uploaded = false;
+        networking_.CallSaveChallenge(
+            Controller::PlayerChallenge("1", race.trackId, race.username, *replay),
+            gameManager_.GetVehiclePower(*replay->configuration));
     }
-    return networking_.lastSaveResponse;
 }
 
 }  // namespace app

@@ -26,6 +26,8 @@ class Seeder {
     bool HasChallenger(const std::string& trackId, int powerGroup);
     // Drives the race with the bot and waits for its upload to end: the
     // server's answer (status 0 when none came, with the failure in `error`).
+    // An upload refused for the address's upload rate (429) is sent again
+    // every 2 s, for up to two minutes.
     engine::HttpResponse Drive(const SeedRace& race);
 
   private:

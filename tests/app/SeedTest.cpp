@@ -22,22 +22,35 @@ constexpr int kGroups[] = {1, 8};
 
 class SeedTest : public GameFixture {
   protected:
-    server_test::ServerProcess server{{.extraArguments = {"--uploads-per-minute", "0"}}};
+    explicit SeedTest(std::string uploadsPerMinute = "0")
+        : server({.extraArguments = {"--uploads-per-minute", std::move(uploadsPerMinute)}}) {}
+
+    server_test::ServerProcess server;
     test_support::TempFolder output{"seed"};
 
     // Runs gravcart-seed on the test's tracks and groups, one build each;
     // its exit code, and what it printed in `printed`.
-    int Seed(const std::string& extraOptions, std::string& printed) {
+    int Seed(const std::string& extraOptions, std::string& printed, int perGroup = 1) {
         const auto file = output.path() / "seed.out";
-        const std::string command = std::string(GRAVCART_SEED_PATH) + " --server " +
-                                    server.BaseUrl() +
-                                    " --tracks ICE1,MOON2,RING3 --groups 1,8 --per-group 1 " +
-                                    extraOptions + " >" + file.string() + " 2>&1";
+        const std::string command =
+            std::string(GRAVCART_SEED_PATH) + " --server " + server.BaseUrl() +
+            " --tracks ICE1,MOON2,RING3 --groups 1,8 --per-group " + std::to_string(perGroup) +
+            " " + extraOptions + " >" + file.string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
         printed = text.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The number of uploads the server has answered, whatever the answer.
+    int UploadsAnswered() const {
+        const std::string log = server.Log();
+        int uploads = 0;
+        for (auto at = log.find("path=/SaveChallenge.php"); at != std::string::npos;
+             at = log.find("path=/SaveChallenge.php", at + 1))
+            ++uploads;
+        return uploads;
     }
 
     // The challenger the game's client loads for the track and group; none
@@ -89,12 +102,7 @@ TEST_F(SeedTest, SeedingAgainWithOnlyEmptyAddsNothingWhereChallengersAre) {
     ASSERT_EQ(Seed("--only-empty", printed), 0) << printed;
     EXPECT_NE(printed.find("seeded 0 races"), std::string::npos) << printed;
     // The server saw the six uploads of the first run only.
-    const std::string log = server.Log();
-    int uploads = 0;
-    for (auto at = log.find("path=/SaveChallenge.php"); at != std::string::npos;
-         at = log.find("path=/SaveChallenge.php", at + 1))
-        ++uploads;
-    EXPECT_EQ(uploads, 6);
+    EXPECT_EQ(UploadsAnswered(), 6);
 }
 
 TEST_F(SeedTest, AnUnreachableServerFailsTheSeedWithItsReason) {
@@ -102,6 +110,20 @@ TEST_F(SeedTest, AnUnreachableServerFailsTheSeedWithItsReason) {
     std::string printed;
     EXPECT_EQ(Seed("", printed), 1);
     EXPECT_NE(printed.find("gravcart-seed:"), std::string::npos) << printed;
+}
+
+// A server that holds an address to 60 uploads a minute after a burst of 10.
+class SeedRateLimitedTest : public SeedTest {
+  protected:
+    SeedRateLimitedTest() : SeedTest("60") {}
+};
+
+TEST_F(SeedRateLimitedTest, UploadsRefusedForTheRateGoUpAgainUntilEveryRaceIsStored) {
+    std::string printed;
+    ASSERT_EQ(Seed("", printed, 2), 0) << printed << server.Log();
+    EXPECT_NE(printed.find("seeded 12 races"), std::string::npos) << printed;
+    EXPECT_NE(server.Log().find("status=429"), std::string::npos);
+    EXPECT_GT(UploadsAnswered(), 12);
 }
 
 }  // namespace
