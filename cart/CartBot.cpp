@@ -28,8 +28,10 @@ constexpr float kJumpLeadSeconds = 0.1f;  // s at the cart's speed
 constexpr float kGapWatchSeconds = 8;  // s at the cart's speed
 constexpr float kMinGapWatch = 150;    // m
 constexpr float kCrestSpan = 3;        // m either side over which a crest's bend is read
-constexpr float kCrestMargin = 1.4f;   // share of the speed that just leaves the ground
-constexpr float kClearOfLip = 10;      // m before a lip where crests no longer count
+// The bot lets the cart go up to this share of the speed at which a crest
+// lifts it off: a short hop does no harm, a long flight over the run-up does.
+constexpr float kCrestMargin = 1.4f;
+constexpr float kClearOfLip = 10;  // m before a lip where crests no longer count
 // Share of the height its speed would carry the cart up that the bot trusts.
 constexpr float kCarriedShare = 0.5f;
 // How far ahead the bot reads the slope of a climb, m.

@@ -50,6 +50,7 @@ class CartBot : public engine::Component {
     float TargetPitch() const;
     float Pitch() const;
     void Jump();
+
     struct Gap {
         float lip = 0;        // m, the last ground before the drop
         float farEdge = 0;    // m, where the ground rises again
