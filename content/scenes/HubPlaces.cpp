@@ -227,12 +227,12 @@ void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& gl
 // its own; the player stands on a shard of the ring.
 void BuildRingSky(engine::GameObject& root) {
     engine::GameObject& planet = AddMesh(root, "Planet", engine::Mesh::Sphere(70, 32, 16),
-                                         {-60, 120, 300}, {0.62f, 0.48f, 0.85f, 1});
+                                         {-190, 60, 300}, {0.62f, 0.48f, 0.85f, 1});
     planet.transform().SetLocalEulerAngles({0, 0, 18});
     AddMesh(planet, "Band", engine::Mesh::Cylinder(71, 12, 32), {0, 10, 0}, {0.45f, 0.32f, 0.7f, 1})
         .transform()
         .SetLocalEulerAngles({0, 0, 90});
-    AddMesh(root, "Ring", engine::Mesh::Cylinder(130, 2, 48), {-60, 120, 300},
+    AddMesh(root, "Ring", engine::Mesh::Cylinder(130, 2, 48), {-190, 60, 300},
             {0.78f, 0.7f, 0.9f, 1})
         .transform()
         .SetLocalEulerAngles({0, 0, 108});
