@@ -49,7 +49,9 @@ TEST(BossRaces, EachPlanetsBossDrivesItsPlanetsTrackToTheFinish) {
         EXPECT_TRUE(race->trackID.starts_with(planet->planetId)) << race->trackID;
         EXPECT_EQ(race->playerUsername, planet->bossId);
         for (const auto& character : c.characters)
-            if (character->CharacterName == planet->bossId) EXPECT_EQ(character->Challenge, race);
+            if (character->CharacterName == planet->bossId) {
+                EXPECT_EQ(character->Challenge, race);
+            }
         ExpectFinished(*race);
     }
 }
@@ -99,7 +101,9 @@ TEST(BossRaces, AMissingOrDamagedRaceIsLoggedAndLeavesOnlyItsBossWithoutOne) {
     EXPECT_FALSE(catalogue.planets[1]->GetBossChallenge());
     EXPECT_TRUE(catalogue.planets[2]->GetBossChallenge());
     for (const auto& character : catalogue.characters)
-        if (character->CharacterName == "KIRU") EXPECT_FALSE(character->Challenge);
+        if (character->CharacterName == "KIRU") {
+            EXPECT_FALSE(character->Challenge);
+        }
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "ICEBossChallengeData.xml is damaged"));
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "No boss race SANDBossChallengeData.xml"));
 }

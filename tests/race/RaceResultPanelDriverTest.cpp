@@ -98,7 +98,9 @@ TEST(RaceResultPanel, TellsHowTheRaceEndedWithBothTimesAndTheMargin) {
         auto text = [&](const std::string& path) -> std::string { return find(path)["text"]; };
         EXPECT_EQ(text("ResultText"), ending.resultText);
         EXPECT_EQ(find("CauseText")["active"], *ending.cause != '\0');
-        if (*ending.cause) EXPECT_EQ(text("CauseText"), ending.cause);
+        if (*ending.cause) {
+            EXPECT_EQ(text("CauseText"), ending.cause);
+        }
 
         std::string playerTime = ending.playerTime;
         if (playerTime == "clock") {
