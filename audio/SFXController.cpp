@@ -1,6 +1,8 @@
 #include "audio/SFXController.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -56,6 +58,15 @@ const std::vector<SFXController::SourceSlot>& SFXController::SourceSlots() {
         {&S::speedingLoop, "Racing/SpeedingLoop"},
         {&S::tireParticleLoop, "Racing/TireParticleLoop"},
         {&S::slidingLoop, "Racing/SlidingLoop"},
+        {&S::EngineToneLoop, "Racing/EngineToneLoop"},
+        {&S::EngineToneBrightLoop, "Racing/EngineToneBrightLoop"},
+        {&S::tireSkidLoop, "Racing/TireSkidLoop"},
+        {&S::surfaceIceLoop, "Racing/SurfaceIceLoop"},
+        {&S::surfaceSandLoop, "Racing/SurfaceSandLoop"},
+        {&S::surfaceMoonLoop, "Racing/SurfaceMoonLoop"},
+        {&S::surfacePoisonLoop, "Racing/SurfacePoisonLoop"},
+        {&S::surfaceMarsLoop, "Racing/SurfaceMarsLoop"},
+        {&S::surfaceRingLoop, "Racing/SurfaceRingLoop"},
     };
     return slots;
 }
@@ -67,6 +78,7 @@ void SFXController::Awake() {
     for (const SourceSlot& slot : SourceSlots()) {
         this->*slot.field = &RequireComponent<engine::AudioSource>(sources.RequireChild(slot.path));
     }
+    racingMusicVolume_ = RacingMusic->volume;
 }
 
 void SFXController::Restart(engine::AudioSource* s) {
@@ -129,6 +141,44 @@ void SFXController::StopMenuMusic() {
     Stop(MenuMusic);
     isMenuMusicPlaying = false;
 }
+
+void SFXController::StartEngineToneLoops() {
+    LoopStart(EngineToneLoop);
+    LoopStart(EngineToneBrightLoop);
+}
+
+void SFXController::StopEngineToneLoops() {
+    Stop(EngineToneLoop);
+    Stop(EngineToneBrightLoop);
+}
+
+engine::AudioSource* SFXController::SurfaceLoop(std::string_view planetId) const {
+    const std::pair<std::string_view, engine::AudioSource*> surfaces[] = {
+        {"ICE", surfaceIceLoop},       {"SAND", surfaceSandLoop}, {"MOON", surfaceMoonLoop},
+        {"POISON", surfacePoisonLoop}, {"MARS", surfaceMarsLoop}, {"RING", surfaceRingLoop}};
+    for (const auto& [id, source] : surfaces) {
+        if (id == planetId) return source;
+    }
+    return nullptr;
+}
+
+void SFXController::StopSurfaceLoops() {
+    for (engine::AudioSource* s :
+         {surfaceIceLoop, surfaceSandLoop, surfaceMoonLoop, surfacePoisonLoop, surfaceMarsLoop,
+          surfaceRingLoop, tireSkidLoop}) {
+        Stop(s);
+    }
+}
+
+void SFXController::PlayImpactEffect(float impactShare) {
+    // From 1.2 for a knock down to 0.75 for the hardest hit.
+    crash1->pitch = crash2->pitch = 1.2f - 0.45f * std::clamp(impactShare, 0.0f, 1.0f);
+    PlayCrashEffect(impactShare);
+}
+
+void SFXController::LowerRacingMusic() { RacingMusic->volume = 0.2f * racingMusicVolume_; }
+
+void SFXController::RaiseRacingMusic() { RacingMusic->volume = racingMusicVolume_; }
 
 std::mt19937& SFXController::Random() {
     static std::mt19937 generator(

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "core/Singleton.h"
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,14 @@ class SFXController : public Singleton<SFXController> {
                         *brakingLoop = nullptr, *damagedLoop = nullptr, *tireLoop = nullptr,
                         *speedingFastLoop = nullptr, *speedingLoop = nullptr,
                         *tireParticleLoop = nullptr, *slidingLoop = nullptr;
+    // The engine's tone, a dark and a bright layer whose pitch follows the
+    // speed; the squeal of tires losing grip; the roll of each planet's
+    // surface (ice, sand, dust, slime, gravel, the ring's plates).
+    engine::AudioSource *EngineToneLoop = nullptr, *EngineToneBrightLoop = nullptr,
+                        *tireSkidLoop = nullptr;
+    engine::AudioSource *surfaceIceLoop = nullptr, *surfaceSandLoop = nullptr,
+                        *surfaceMoonLoop = nullptr, *surfacePoisonLoop = nullptr,
+                        *surfaceMarsLoop = nullptr, *surfaceRingLoop = nullptr;
 
     bool isMenuMusicPlaying = false;
 
@@ -106,6 +115,22 @@ class SFXController : public Singleton<SFXController> {
     void StopSandStormLoopEffect() { Stop(SandStorm); }
     void StartMenuMusic();
     void StopMenuMusic();
+
+    // The engine's tone starts with the race's engine loop and stops with it.
+    void StartEngineToneLoops();
+    void StopEngineToneLoops();
+    // The rolling sound of a planet's ground, by planet id; nullptr for an
+    // id outside the six.
+    engine::AudioSource* SurfaceLoop(std::string_view planetId) const;
+    // Every planet's surface loop and the tire squeal.
+    void StopSurfaceLoops();
+    // A crash at `impactShare` (0..1) of full strength: as loud as its share
+    // (`PlayCrashEffect`), and lower in pitch the harder the hit.
+    void PlayImpactEffect(float impactShare);
+    // The result screen is quiet: the racing music drops to a fifth of its
+    // level until the next race is set up, which raises it back.
+    void LowerRacingMusic();
+    void RaiseRacingMusic();
     void StartRacingMusic() { Restart(RacingMusic); }
     void StopRacingMusic() { Stop(RacingMusic); }
 
@@ -126,6 +151,8 @@ class SFXController : public Singleton<SFXController> {
     static void Stop(engine::AudioSource* s) { s->Stop(); }
 
     static std::mt19937& Random();
+
+    float racingMusicVolume_ = 1;  // its level as the scene set it
 };
 
 }  // namespace Controller

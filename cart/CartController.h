@@ -15,6 +15,7 @@
 #include "engine/ui/Widgets.h"
 
 namespace engine {
+class AudioSource;
 class Collider;
 class EventTrigger;
 class ParticleSystem;
@@ -209,6 +210,12 @@ class CartController : public engine::Component {
     bool isLandingTimerRunning_ = false;
     bool hasReachedFinishLine_ = false;
     engine::RoutineHandle landingTimer_;
+    float engineLoad_ = 0;  // the engine's work, eased (CartRules::EngineLoad)
+    engine::AudioSource* surfaceLoop_ = nullptr;  // the current planet's, if any
+    void UpdateEngineTone();
+    void UpdateSurfaceSounds();
+    // The largest grip asked of a grounded wheel, as a share of what it has.
+    float GreatestWheelSlip() const;
     std::vector<Control> heldKeys_;  // the control keys held, in the order they went down
     // The six on-screen controls, in Control order: each looks held while its key holds it.
     std::array<engine::Button*, 6> controlButtons_{};

@@ -1,5 +1,6 @@
 // The cart's effects: dust in the planet's colour, the engine and tire
 // sounds.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -36,6 +37,7 @@ void StopDust(engine::Engine& e, const char* tag) {
 void CartController::SetParticleColor() {
     const auto planet = GAMEMANAGER->GetCurrentPlanet();
     if (!planet) return;
+    surfaceLoop_ = sfx().SurfaceLoop(planet->planetId);
     for (size_t slot = 0; slot < kPlanetSlots.size(); ++slot) {
         if (planet->planetId != kPlanetSlots[slot]) continue;
         if (slot < GAMEMANAGER->planetParticleColors.size()) {
@@ -94,6 +96,21 @@ void CartController::CalculateEngineSound() {
         {loop.volume, loop.pitch}, isDriving, engine::Time::fixedDeltaTime);
     loop.volume = eased.volume;
     loop.pitch = eased.pitch;
+    UpdateEngineTone();
+}
+
+void CartController::UpdateEngineTone() {
+    // The load eases in over about a fifth of a second, so a tap of the
+    // accelerator blips rather than clicks.
+    constexpr float kLoadRate = 5;  // of the difference a second
+    engineLoad_ = CartRules::Ease(engineLoad_, CartRules::EngineLoad(isDriving, isBoosting),
+                                  kLoadRate, engine::Time::fixedDeltaTime);
+    const CartRules::EngineTone tone =
+        CartRules::EngineToneFor(GetCurrentSpeed() / settings_.maxSpeed, engineLoad_);
+    SFXController& sound = sfx();
+    sound.EngineToneLoop->pitch = sound.EngineToneBrightLoop->pitch = tone.pitch;
+    sound.EngineToneLoop->volume = tone.darkVolume;
+    sound.EngineToneBrightLoop->volume = tone.brightVolume;
 }
 
 void CartController::UpdateTireSounds() {
@@ -101,6 +118,34 @@ void CartController::UpdateTireSounds() {
     if (!sound.tireLoop->isPlaying() && !IsRaceOver()) sound.StartTireLoop();
     sound.tireLoop->volume = CartRules::TireLoopVolume(GetCurrentSpeed(), settings_.maxSpeed,
                                                        GetAmountOfWheelsTouching());
+    UpdateSurfaceSounds();
+}
+
+void CartController::UpdateSurfaceSounds() {
+    SFXController& sound = sfx();
+    const int touching = GetAmountOfWheelsTouching();
+    if (!IsRaceOver()) {
+        if (surfaceLoop_ && !surfaceLoop_->isPlaying()) surfaceLoop_->Play();
+        if (!sound.tireSkidLoop->isPlaying()) sound.tireSkidLoop->Play();
+    }
+    if (surfaceLoop_) {
+        const CartRules::SurfaceSound surface =
+            CartRules::SurfaceSoundFor(GetCurrentSpeed() / settings_.maxSpeed, touching);
+        surfaceLoop_->volume = surface.volume;
+        surfaceLoop_->pitch = surface.pitch;
+    }
+    sound.tireSkidLoop->volume = CartRules::SkidVolume(GreatestWheelSlip(), touching);
+}
+
+float CartController::GreatestWheelSlip() const {
+    float slip = 0;
+    for (const engine::WheelCollider* wheel : wheels()) {
+        if (!wheel) continue;
+        if (const auto hit = wheel->GetGroundHit()) {
+            slip = std::max({slip, std::abs(hit->forwardSlip), std::abs(hit->sidewaysSlip)});
+        }
+    }
+    return slip;
 }
 
 }  // namespace Controller

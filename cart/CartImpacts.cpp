@@ -44,7 +44,7 @@ void CartController::Impact(const engine::Collision& collision) {
         CartRules::ImpactStrength(collision.impulseMagnitude, engine::Time::fixedDeltaTime);
     if (!CartRules::IsImpactFelt(strength)) return;
     const float share = CartRules::ImpactShare(strength);
-    sfx().PlayCrashEffect(share);
+    sfx().PlayImpactEffect(share);
     if (!collisionParticlesTemplate.empty() && !collision.contacts.empty()) {
         engine::GameObject& particles =
             engine().Instantiate(collisionParticlesTemplate, &gameObject());

@@ -1,6 +1,7 @@
 #include "cart/CartRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Controller::CartRules {
 
@@ -104,6 +105,40 @@ EngineSound EaseEngineSound(EngineSound current, bool isDriving, float stepTime)
 
 float TireLoopVolume(float displaySpeed, float maxSpeed, int wheelsTouching) {
     return wheelsTouching > 0 ? 0.5f * displaySpeed / maxSpeed : 0.0f;
+}
+
+float EngineLoad(bool isDriving, bool isBoosting) {
+    if (isBoosting) return 1.3f;
+    return isDriving ? 1.0f : 0.15f;
+}
+
+float Ease(float current, float target, float rate, float stepTime) {
+    return current + (target - current) * std::min(1.0f, rate * stepTime);
+}
+
+EngineTone EngineToneFor(float speedShare, float load) {
+    const float speed = std::clamp(speedShare, 0.0f, 1.0f);
+    const float work = std::clamp(load, 0.0f, 1.3f);
+    EngineTone tone;
+    // Idle near 0.6 of the clips' note; flat out and boosting about 2.3.
+    tone.pitch = 0.6f + 1.3f * std::pow(speed, 0.8f) + 0.3f * work;
+    const float volume = 0.12f + 0.16f * work + 0.06f * speed;
+    const float brightness = std::clamp(0.1f + 0.45f * speed + 0.4f * work, 0.0f, 1.0f);
+    tone.darkVolume = volume * (1 - brightness);
+    tone.brightVolume = volume * brightness;
+    return tone;
+}
+
+SurfaceSound SurfaceSoundFor(float speedShare, int wheelsTouching) {
+    const float speed = std::clamp(speedShare, 0.0f, 1.0f);
+    if (wheelsTouching <= 0) return {0, 1};
+    return {0.45f * speed * static_cast<float>(std::min(wheelsTouching, 4)) / 4,
+            0.75f + 0.6f * speed};
+}
+
+float SkidVolume(float slip, int wheelsTouching) {
+    if (wheelsTouching <= 0) return 0;
+    return 0.5f * std::clamp((std::abs(slip) - 0.3f) / 0.3f, 0.0f, 1.0f);
 }
 
 bool IsSkidding(float displaySpeed, bool isBraking, float velocityZ) {

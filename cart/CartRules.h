@@ -102,6 +102,35 @@ EngineSound EaseEngineSound(EngineSound current, bool isDriving, float stepTime)
 // The tire loop follows the speed while any wheel is down.
 float TireLoopVolume(float displaySpeed, float maxSpeed, int wheelsTouching);
 
+// How hard the engine works, 0..1.3: 0.15 coasting, 1 on the accelerator,
+// 1.3 with the afterburner firing too.
+float EngineLoad(bool isDriving, bool isBoosting);
+// Moves `current` toward `target` at `rate` of the difference a second.
+float Ease(float current, float target, float rate, float stepTime);
+// The engine's tone beside the loop above: its pitch climbs with the speed
+// (share of the top speed, 0..1) and the load, and as both rise the bright
+// layer, rich in high harmonics, takes over from the dark one. Volumes 0..1,
+// pitch a factor of the clips' own.
+struct EngineTone {
+    float pitch = 1;
+    float darkVolume = 0, brightVolume = 0;
+};
+EngineTone EngineToneFor(float speedShare, float load);
+
+// The planet's surface under the rolling tires (its own loop per planet):
+// louder and higher with the speed share while any wheel is down, silent in
+// the air.
+struct SurfaceSound {
+    float volume = 0;
+    float pitch = 1;
+};
+SurfaceSound SurfaceSoundFor(float speedShare, int wheelsTouching);
+// The tires' squeal as they lose grip: `slip` is the largest grip asked of a
+// grounded wheel as a share of what its load gives (beyond 1 it slides).
+// Silent below 0.3 (rolling and driving ask about 0.2), at 0.5 from 0.6
+// (braking hard at speed asks about 0.45), and in the air.
+float SkidVolume(float slip, int wheelsTouching);
+
 // Dust from an axle: both its wheels down, and the wheel turning fast or
 // the cart skidding (braking forward at display speed 20 or more).
 bool IsSkidding(float displaySpeed, bool isBraking, float velocityZ);

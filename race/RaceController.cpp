@@ -139,6 +139,7 @@ engine::Routine RaceController::InitializeRace() {
     InstantiateTrack();
     InstantiateVehicles();
     spectateOpponentSequence.Stop();
+    SFXController::Instance(engine()).RaiseRacingMusic();
     RaceCamera().SetCartRoot(GAMEMANAGER->GetRacingCartRoot());
     co_await engine::WaitSeconds{2};
     StartRaceButton->SetActive(true);
@@ -152,6 +153,7 @@ void RaceController::StartRace() {
     SFXController& sfx = SFXController::Instance(engine());
     sfx.StartBoostIdleLoop();
     sfx.StartEngineActiveLoop();
+    sfx.StartEngineToneLoops();
     PlayerCart().ActivateBoosts();
 }
 
@@ -187,6 +189,8 @@ void RaceController::StopRacingSoundLoops() {
     sfx.StopSpeedingLoop();
     sfx.StopTireParticleLoop();
     sfx.StopSlidingLoop();
+    sfx.StopEngineToneLoops();
+    sfx.StopSurfaceLoops();
 }
 
 std::shared_ptr<Track> RaceController::GetCurrentTrack() const {

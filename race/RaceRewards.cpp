@@ -94,6 +94,7 @@ void RaceController::ShowRaceSummary() {
 void RaceController::SetWinRewards(const std::string& condition) {
     shownResult = ShownResult{true, condition};
     ShowRaceSummary();
+    SFXController::Instance(engine()).LowerRacingMusic();
     UnpausedUI->SetActive(false);
     RaceOverUI->SetActive(true);
     ResultUI->SetActive(true);
@@ -123,6 +124,7 @@ void RaceController::SetWinRewards(const std::string& condition) {
 void RaceController::SetLossRewards(const std::string& condition) {
     shownResult = ShownResult{false, condition};
     ShowRaceSummary();
+    SFXController::Instance(engine()).LowerRacingMusic();
     SFXController::Instance(engine()).PlayLossEffect();
     UnpausedUI->SetActive(false);
     RaceOverUI->SetActive(true);

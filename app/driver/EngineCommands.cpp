@@ -52,6 +52,11 @@ nlohmann::json Describe(engine::GameObject* object) {
         j["heldByKey"] = button->isHeldByKey;
     }
     if (auto* slider = object->GetComponent<engine::Slider>()) j["value"] = slider->value();
+    if (auto* source = object->GetComponent<engine::AudioSource>()) {
+        j["volume"] = source->volume;
+        j["pitch"] = source->pitch;
+        j["playing"] = source->isPlaying();
+    }
     j["position"] = Vec(object->transform().position());
     return j;
 }

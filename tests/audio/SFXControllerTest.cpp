@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "audio/SFXController.h"
 #include "content/scenes/GameScenes.h"
 #include "engine/Log.h"
@@ -98,6 +101,45 @@ TEST_F(Sounds, MenuMusicFlagFollowsStartAndStop) {
     sfx.StopMenuMusic();
     EXPECT_FALSE(sfx.isMenuMusicPlaying);
     EXPECT_FALSE(sfx.MenuMusic->isPlaying());
+}
+
+TEST_F(Sounds, AnImpactIsAsLoudAsItsShareAndLowerTheHarderTheHit) {
+    SFXController& sfx = Sfx();
+    float lastPitch = 2;
+    for (float share : {0.1f, 0.4f, 0.7f, 1.0f}) {
+        sfx.crash1->Stop();
+        sfx.crash2->Stop();
+        sfx.PlayImpactEffect(share);
+        engine::AudioSource* played = sfx.crash1->isPlaying() ? sfx.crash1 : sfx.crash2;
+        ASSERT_TRUE(played->isPlaying()) << share;
+        EXPECT_FLOAT_EQ(played->volume, share);
+        EXPECT_LT(played->pitch, lastPitch) << share;
+        lastPitch = played->pitch;
+    }
+    EXPECT_NEAR(lastPitch, 0.75f, 1e-5f) << "the hardest hit";
+}
+
+TEST_F(Sounds, EachPlanetHasItsOwnSurfaceUnderTheTires) {
+    SFXController& sfx = Sfx();
+    std::vector<engine::AudioSource*> surfaces;
+    for (const char* planet : {"ICE", "SAND", "MOON", "POISON", "MARS", "RING"}) {
+        engine::AudioSource* surface = sfx.SurfaceLoop(planet);
+        ASSERT_NE(surface, nullptr) << planet;
+        EXPECT_EQ(std::count(surfaces.begin(), surfaces.end(), surface), 0) << planet;
+        surfaces.push_back(surface);
+    }
+    EXPECT_EQ(sfx.SurfaceLoop("PLUTO"), nullptr);
+}
+
+TEST_F(Sounds, TheRacingMusicDropsForTheResultAndComesBackForTheNextRace) {
+    SFXController& sfx = Sfx();
+    const float level = sfx.RacingMusic->volume;
+    sfx.LowerRacingMusic();
+    EXPECT_FLOAT_EQ(sfx.RacingMusic->volume, 0.2f * level);
+    sfx.LowerRacingMusic();
+    EXPECT_FLOAT_EQ(sfx.RacingMusic->volume, 0.2f * level) << "lowered once, however often asked";
+    sfx.RaiseRacingMusic();
+    EXPECT_FLOAT_EQ(sfx.RacingMusic->volume, level);
 }
 
 }  // namespace

@@ -270,3 +270,52 @@ TEST(CartTireParticles, DustNeedsBothWheelsAndSpeedOrASkid) {
             << r.reason;
     }
 }
+
+TEST(EngineTone, ClimbsWithTheSpeedAndBrightensWithTheLoad) {
+    auto brightness = [](const EngineTone& t) {
+        return t.brightVolume / (t.darkVolume + t.brightVolume);
+    };
+    const float coasting = EngineLoad(false, false), driving = EngineLoad(true, false),
+                boosting = EngineLoad(true, true);
+    ASSERT_LT(coasting, driving);
+    ASSERT_LT(driving, boosting);
+    for (float load : {coasting, driving, boosting}) {
+        EngineTone last = EngineToneFor(0, load);
+        for (float speed : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            const EngineTone tone = EngineToneFor(speed, load);
+            EXPECT_GT(tone.pitch, last.pitch) << "speed " << speed << ", load " << load;
+            EXPECT_GE(brightness(tone), brightness(last)) << "speed " << speed;
+            last = tone;
+        }
+    }
+    for (float speed : {0.0f, 0.5f, 1.0f}) {
+        const EngineTone idle = EngineToneFor(speed, coasting);
+        const EngineTone pulling = EngineToneFor(speed, driving);
+        EXPECT_GT(pulling.pitch, idle.pitch) << speed;
+        EXPECT_GT(brightness(pulling), brightness(idle)) << speed;
+        EXPECT_GT(pulling.darkVolume + pulling.brightVolume, idle.darkVolume + idle.brightVolume);
+    }
+    // Idle to flat out spans well over an octave: a note, not a hiss.
+    EXPECT_GT(EngineToneFor(1, boosting).pitch / EngineToneFor(0, coasting).pitch, 3);
+}
+
+TEST(TireSounds, TheSurfaceFollowsTheSpeedAndTheSquealTheLostGrip) {
+    EXPECT_FLOAT_EQ(SurfaceSoundFor(1, 0).volume, 0) << "in the air";
+    EXPECT_LT(SurfaceSoundFor(0.2f, 4).volume, SurfaceSoundFor(0.8f, 4).volume);
+    EXPECT_LT(SurfaceSoundFor(0.2f, 4).pitch, SurfaceSoundFor(0.8f, 4).pitch);
+    EXPECT_LT(SurfaceSoundFor(0.8f, 1).volume, SurfaceSoundFor(0.8f, 4).volume)
+        << "one wheel down rolls quieter than four";
+    struct Row {
+        float slip;
+        int wheelsTouching;
+        float volume;
+    } rows[] = {
+        {0.2f, 4, 0},       // rolling and driving keep their grip
+        {0.45f, 4, 0.25f},  // braking hard at speed
+        {0.6f, 4, 0.5f},   {2.0f, 4, 0.5f}, {-0.6f, 4, 0.5f},  // sliding backwards squeals as loud
+        {2.0f, 0, 0},                                          // in the air nothing squeals
+    };
+    for (const Row& r : rows) {
+        EXPECT_NEAR(SkidVolume(r.slip, r.wheelsTouching), r.volume, 1e-5f) << r.slip;
+    }
+}
