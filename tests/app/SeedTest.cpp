@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/server/HttpClient.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/support/game/GameFixture.h"
 
@@ -28,14 +29,14 @@ class SeedTest : public GameFixture {
     server_test::ServerProcess server;
     test_support::TempFolder output{"seed"};
 
-    // Runs gravcart-seed on the test's tracks and groups, one build each;
-    // its exit code, and what it printed in `printed`.
-    int Seed(const std::string& extraOptions, std::string& printed, int perGroup = 1) {
+    // Runs gravcart-seed on `races` (by default the test's tracks and
+    // groups), one build each; its exit code, and what it printed in `printed`.
+    int Seed(const std::string& extraOptions, std::string& printed,
+             const std::string& races = "--tracks ICE1,MOON2,RING3 --groups 1,8") {
         const auto file = output.path() / "seed.out";
-        const std::string command =
-            std::string(GRAVCART_SEED_PATH) + " --server " + server.BaseUrl() +
-            " --tracks ICE1,MOON2,RING3 --groups 1,8 --per-group " + std::to_string(perGroup) +
-            " " + extraOptions + " >" + file.string() + " 2>&1";
+        const std::string command = std::string(GRAVCART_SEED_PATH) + " --server " +
+                                    server.BaseUrl() + " " + races + " --per-group 1 " +
+                                    extraOptions + " >" + file.string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::stringstream text;
         text << std::ifstream(file).rdbuf();
@@ -112,18 +113,22 @@ TEST_F(SeedTest, AnUnreachableServerFailsTheSeedWithItsReason) {
     EXPECT_NE(printed.find("gravcart-seed:"), std::string::npos) << printed;
 }
 
-// A server that holds an address to 60 uploads a minute after a burst of 10.
+// A server that holds an address to 30 uploads a minute after a burst of 10.
 class SeedRateLimitedTest : public SeedTest {
   protected:
-    SeedRateLimitedTest() : SeedTest("60") {}
+    SeedRateLimitedTest() : SeedTest("30") {}
 };
 
 TEST_F(SeedRateLimitedTest, UploadsRefusedForTheRateGoUpAgainUntilEveryRaceIsStored) {
+    // This address spends its burst first, so the seed's first upload meets
+    // the limit however fast the races run.
+    for (int i = 0; i < 10; ++i)
+        server_test::PostForm(server.BaseUrl() + "/SaveChallenge.php", "spent=1");
     std::string printed;
-    ASSERT_EQ(Seed("", printed, 2), 0) << printed << server.Log();
-    EXPECT_NE(printed.find("seeded 12 races"), std::string::npos) << printed;
+    ASSERT_EQ(Seed("", printed, "--tracks ICE1 --groups 1,8"), 0) << printed << server.Log();
+    EXPECT_NE(printed.find("seeded 2 races"), std::string::npos) << printed;
     EXPECT_NE(server.Log().find("status=429"), std::string::npos);
-    EXPECT_GT(UploadsAnswered(), 12);
+    EXPECT_GT(UploadsAnswered(), 10 + 2);
 }
 
 }  // namespace
