@@ -11,6 +11,11 @@
 namespace Controller {
 
 void CartController::FixedUpdate() {
+    // Durability can run out where no hit is felt (a scrape's drain, then a
+    // bounce that ends the contact before the scrape timer fires): a cart
+    // with none left explodes while the race clock runs, once, since the
+    // explosion marks it destroyed at once.
+    if (!isDestroyed && currentDurability <= 0 && IsTiming()) StartRoutine(Explode());
     if (!AreTiresAndWheelsThere()) {
         FindTires();
         if (isDestroyed) {

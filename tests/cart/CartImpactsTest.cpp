@@ -119,6 +119,36 @@ TEST_F(CartImpacts, LiftingOffAfter2Point9SecondsKeepsTheDurabilityLost) {
     EXPECT_FLOAT_EQ(cart().settings().maxDurability - cart().currentDurability, lost);
 }
 
+TEST_F(CartImpacts, ACartWithNoDurabilityLeftExplodesOnceWithoutAFeltHit) {
+    SFXController& sfx = SFXController::Instance(engine);
+    struct Case {
+        const char* how;
+        float durability;
+        bool scrapeBriefly, knockLightly;
+    } cases[] = {
+        {"a short scrape drains the last of it", 5, true, false},
+        {"left at -9 by scraping, then knocked too lightly to count", -9, false, true},
+        {"left at exactly zero", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        cart().currentDurability = c.durability;
+        const auto explosions = sfx.Explosion->playCount();
+        if (c.scrapeBriefly) {
+            TrackContact contact(engine, 0);
+            cart().OnCollisionStay(contact.collision);
+            RunFor(0.1);
+            cart().OnCollisionExit(contact.collision);  // bounced off before 3 s
+        }
+        if (c.knockLightly) Hit(400);
+        RunFor(1);
+        EXPECT_TRUE(cart().isDestroyed) << c.how;
+        EXPECT_LE(cart().currentDurability, 0) << c.how;
+        EXPECT_EQ(sfx.Explosion->playCount(), explosions + 1) << c.how;
+        EXPECT_FALSE(timer().isTiming) << c.how << ": the explosion finishes the race";
+    }
+}
+
 TEST_F(CartImpacts, ScrapingMovesTheSlideParticlesAlongAndTheContactsEndSwitchesThemOff) {
     TrackContact first(engine, 0, {3, 0.2f, 2});
     cart().OnCollisionStay(first.collision);
