@@ -23,7 +23,10 @@ fail() {
   exit 1
 }
 
-bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+# After a start that failed there is nothing to stop.
+[ "$action" != stop ] || [ -f "$uri_file" ] || exit 0
+
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 [ -n "$bin" ] && [ -x "$bin/initdb" ] && [ -x "$bin/pg_ctl" ] ||
   fail "no PostgreSQL server in /usr/lib/postgresql/*/bin: install Debian's postgresql package (scripts/install-deps.sh)"
 
@@ -61,7 +64,6 @@ start)
   echo "postgresql:///postgres?host=$folder&user=gravcart" >"$uri_file"
   ;;
 stop)
-  [ -f "$uri_file" ] || fail "$uri_file does not exist: nothing to stop"
   folder=$(sed -n 's/^.*host=\([^&]*\).*$/\1/p' "$uri_file")
   case "$folder" in
   /tmp/gravcart-pg.*) ;;
