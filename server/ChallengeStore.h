@@ -18,8 +18,8 @@ class StoreError : public std::runtime_error {
 };
 
 // An upload ready to store but for its id. Its download body is the id's
-// decimal digits followed by `bodyAfterId`; the store keeps it twice, plain
-// and gzip, so that downloads only copy bytes. The gzip form is finished from
+// decimal digits followed by `bodyAfterId`; the store keeps it gzip (SQLite
+// also plain), so that downloads mostly copy bytes. The gzip form is finished from
 // `deflatedBodyAfterId`, compressed before the id was known.
 struct PreparedChallenge {
     std::string trackId;

@@ -92,6 +92,24 @@ std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
     return out;
 }
 
+std::optional<std::string> GzipDecompress(std::string_view member, std::size_t maxSize) {
+    if (member.size() < 18) return std::nullopt;
+    // The trailer's last four bytes hold the size modulo 2^32.
+    auto tail = reinterpret_cast<const unsigned char*>(member.data() + member.size() - 4);
+    std::size_t size =
+        tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
+    if (size > maxSize) return std::nullopt;
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
+        decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    std::string out(size, '\0');
+    std::size_t read = 0;
+    if (libdeflate_gzip_decompress_ex(decompressor.get(), member.data(), member.size(), out.data(),
+                                      out.size(), &read, nullptr) != LIBDEFLATE_SUCCESS ||
+        read != member.size())
+        return std::nullopt;
+    return out;
+}
+
 bool AcceptsGzip(std::string_view acceptEncoding) {
     std::optional<bool> gzip, any;
     while (!acceptEncoding.empty()) {

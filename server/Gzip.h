@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string DeflateCompress(std::string_view data, int level = storedGzipLevel);
 // whose first bytes are known only at the end (its id) is compressed early.
 std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
                            std::string_view deflatedData);
+
+// What a gzip member holds; none when it is no single gzip member or would
+// inflate to more than maxSize bytes.
+std::optional<std::string> GzipDecompress(std::string_view member,
+                                          std::size_t maxSize = 64 * 1024 * 1024);
 
 // Whether an Accept-Encoding header value admits gzip: "gzip" or "x-gzip"
 // with a non-zero q, or "*" with a non-zero q when gzip is not named.

@@ -49,17 +49,14 @@ CREATE TABLE challenge_slots (
     id bigint NOT NULL UNIQUE REFERENCES challenges ON DELETE CASCADE,
     PRIMARY KEY (track_id, power_group, slot)
 );
-CREATE TABLE plain_bodies (
-    id bigint PRIMARY KEY REFERENCES challenges ON DELETE CASCADE,
-    bytes bytea NOT NULL
-);
+-- Only the gzip form: writing a race's plain body too took three quarters
+-- of a save, and clients nearly all accept gzip; the others' downloads are
+-- inflated on the way out. Out of line and as they are, since they would not
+-- shrink again.
 CREATE TABLE gzip_bodies (
     id bigint PRIMARY KEY REFERENCES challenges ON DELETE CASCADE,
     bytes bytea NOT NULL
 );
--- Out of line and as they are: gzip bodies would not shrink again, and a
--- download then copies bytes without inflating them.
-ALTER TABLE plain_bodies ALTER COLUMN bytes SET STORAGE EXTERNAL;
 ALTER TABLE gzip_bodies ALTER COLUMN bytes SET STORAGE EXTERNAL;
 )sql"};
 constexpr int schemaVersion = std::size(migrations);
@@ -68,16 +65,6 @@ constexpr int schemaVersion = std::size(migrations);
 constexpr const char* lockSchema = "SELECT pg_advisory_xact_lock(7480113016)";
 constexpr const char* schemaTable =
     "CREATE TABLE IF NOT EXISTS challenge_schema (version integer NOT NULL)";
-
-// A draw u in [0, 1) names slot floor(u * count), so the count and the row
-// are read in one statement, from one snapshot, while other servers prune.
-std::string PickSql(const char* bodies) {
-    return std::string("SELECT b.bytes FROM challenge_slots s JOIN ") + bodies +
-           " b ON b.id = s.id "
-           "WHERE s.track_id = $1::text AND s.power_group = $2::bigint AND s.slot = "
-           "(SELECT floor($3::float8 * challenge_count)::bigint FROM challenge_groups "
-           "WHERE track_id = $1::text AND power_group = $2::bigint)";
-}
 
 // Every statement, prepared on each connection. Parameters and results travel
 // in binary, so bodies are never escaped; the casts fix each parameter's type.
@@ -101,17 +88,21 @@ const std::pair<const char*, std::string> statements[] = {
      "WITH c AS (INSERT INTO challenges (id, track_id, power_group, username) "
      "VALUES ($1::bigint, $2::text, $3::bigint, $5::text)), "
      "s AS (INSERT INTO challenge_slots (track_id, power_group, slot, id) "
-     "VALUES ($2::text, $3::bigint, $4::bigint, $1::bigint)), "
-     "p AS (INSERT INTO plain_bodies (id, bytes) VALUES ($1::bigint, $6::bytea)) "
-     "INSERT INTO gzip_bodies (id, bytes) VALUES ($1::bigint, $7::bytea)"},
+     "VALUES ($2::text, $3::bigint, $4::bigint, $1::bigint)) "
+     "INSERT INTO gzip_bodies (id, bytes) VALUES ($1::bigint, $6::bytea)"},
     {"set_count",
      "UPDATE challenge_groups SET challenge_count = $3::bigint "
      "WHERE track_id = $1::text AND power_group = $2::bigint"},
     {"count",
      "SELECT challenge_count FROM challenge_groups "
      "WHERE track_id = $1::text AND power_group = $2::bigint"},
-    {"pick_plain", PickSql("plain_bodies")},
-    {"pick_gzip", PickSql("gzip_bodies")},
+    // A draw u in [0, 1) names slot floor(u * count), so the count and the
+    // row are read in one statement, from one snapshot, while others prune.
+    {"pick",
+     "SELECT b.bytes FROM challenge_slots s JOIN gzip_bodies b ON b.id = s.id "
+     "WHERE s.track_id = $1::text AND s.power_group = $2::bigint AND s.slot = "
+     "(SELECT floor($3::float8 * challenge_count)::bigint FROM challenge_groups "
+     "WHERE track_id = $1::text AND power_group = $2::bigint)"},
 };
 
 // One statement's answer, its values in binary.
@@ -193,8 +184,12 @@ class PostgresChallengeStore::Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Once the schema exists.
+    // Once the schema exists. Every statement is a few key look-ups whose
+    // plan does not depend on the values, so it is planned once, not at
+    // each run (PostgreSQL may otherwise keep planning a pick afresh, which
+    // costs more than running it).
     void PrepareStatements() {
+        Execute("SET plan_cache_mode = force_generic_plan");
         for (const auto& [name, sql] : statements)
             Check(PQprepare(db, name, sql.c_str(), 0, nullptr));
     }
@@ -366,11 +361,10 @@ std::vector<std::int64_t> PostgresChallengeStore::SaveAll(
                             freed);
             }
             std::string idText = std::to_string(id);
-            std::string body = idText + challenge.bodyAfterId;
             std::string gzipBody =
                 GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId);
             db->Run("insert", id, challenge.trackId, challenge.vehiclePowerGroup, count,
-                    challenge.username, body, gzipBody);
+                    challenge.username, gzipBody);
             ++count;
             ids.push_back(id);
         }
@@ -392,12 +386,16 @@ std::optional<std::string> PostgresChallengeStore::LoadRandom(std::string_view t
     // 53 random bits: exactly representable, and below 1.
     double draw = static_cast<double>(random() >> 11) * 0x1.0p-53;
     Lease db(*this);
-    return db.Retrying([&](Connection& connection) -> std::optional<std::string> {
-        Result picked = connection.Run(encoding == BodyEncoding::Gzip ? "pick_gzip" : "pick_plain",
-                                       trackId, vehiclePowerGroup, draw);
-        if (picked.Rows() == 0) return std::nullopt;
-        return picked.Bytes(0, 0);
-    });
+    std::optional<std::string> gzipBody =
+        db.Retrying([&](Connection& connection) -> std::optional<std::string> {
+            Result picked = connection.Run("pick", trackId, vehiclePowerGroup, draw);
+            if (picked.Rows() == 0) return std::nullopt;
+            return picked.Bytes(0, 0);
+        });
+    if (!gzipBody || encoding == BodyEncoding::Gzip) return gzipBody;
+    std::optional<std::string> body = GzipDecompress(*gzipBody);
+    if (!body) throw StoreError("a stored body is not gzip");
+    return body;
 }
 
 std::int64_t PostgresChallengeStore::Count(std::string_view trackId, int vehiclePowerGroup) {

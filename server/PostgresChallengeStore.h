@@ -18,6 +18,8 @@ namespace server {
 // challenges 0, 1, 2... in `slot`, so a random pick is one statement of index
 // look-ups, whatever the table's size. A save locks its groups' rows, in one
 // order for all servers, so concurrent saves neither deadlock nor leave gaps.
+// Bodies are kept gzip only, a quarter of the bytes to write: a download
+// without gzip is inflated on the way out.
 class PostgresChallengeStore : public ChallengeStore {
   public:
     // Connects to the libpq URI ("postgresql://user@host/db") and creates or

@@ -19,6 +19,23 @@ TEST(GzipCompress, WritesAGzipMemberThatDecompressesToTheInput) {
 
 TEST(GzipCompress, CompressesEmptyInput) { EXPECT_EQ(server_test::Gunzip(GzipCompress("")), ""); }
 
+TEST(GzipDecompress, RefusesWhatIsNotOneWholeGzipMemberOrInflatesBeyondTheLimit) {
+    std::string member = GzipCompress(std::string(1000, 'x'));
+    EXPECT_EQ(GzipDecompress(member), std::string(1000, 'x'));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t maxSize;
+    } cases[] = {
+        {"plain text", std::string(40, 'x'), 4096},
+        {"cut short", member.substr(0, member.size() - 1), 4096},
+        {"bytes after it", member + "x", 4096},
+        {"a size past the limit", member, 999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GzipDecompress(c.bytes, c.maxSize), std::nullopt) << c.what;
+}
+
 TEST(GzipWithPrefix, PutsAnUncompressedPrefixBeforeDataDeflatedEarlier) {
     std::string race;
     for (int i = 0; i < 5000; ++i) race += "~AAEAAAD/////AQAAAAAAAAAHAQAAAAIC" + std::to_string(i);
