@@ -15,6 +15,8 @@ namespace Controller {
 namespace {
 // The name floats this far above the challenger cart's root, metres.
 constexpr float kNameLift = 2.4f;
+// The name's anchor keeps this share of the screen's width from either side.
+constexpr float kNameMargin = 0.08f;
 const engine::Color kDurabilityFull{0.25f, 0.85f, 0.35f, 1};
 const engine::Color kDurabilityLow{0.95f, 0.2f, 0.15f, 1};
 
@@ -94,7 +96,8 @@ void RaceHud::UpdateChallengerName(engine::GameObject* challenger) {
     label.SetActive(inView);
     if (!inView) return;
     challengerName_->text = challenge->playerUsername;
-    nameAnchorX = onScreen.x;
+    // Near a side the label stays whole on the screen, over the cart's side.
+    nameAnchorX = std::clamp(onScreen.x, kNameMargin, 1 - kNameMargin);
     nameAnchorY = onScreen.y;
     engine::RectLayout& layout = challengerName_->layout;
     layout.anchorMinX = layout.anchorMaxX = nameAnchorX;

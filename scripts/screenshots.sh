@@ -54,6 +54,50 @@ SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sou
   --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"; echo "$out/controls.png"
 
+# The race at 16:9 against a challenger: the HUD mid-race (both carts on the
+# progress bar, the challenger's name over their cart), the finish banner
+# as the cart reaches it, the result panel of a won race with both times
+# and the margin, and of a wrecked one. The challenger is the player's own
+# first race, driven on the accelerator alone and saved as a challenge.
+start=RacingCanvas/LoadingScreen/Background/StartRaceButton
+cat >"$data/finish.script" <<SCRIPT
+advance 1
+start-race ICE1
+advance 2.1
+click $start
+advance 3.1
+key down X
+advance 90
+key up X
+save-replay ICE
+start-race ICE1 $data/finish/BossChallenges/ICEBossChallengeData.xml
+advance 2.1
+click $start
+bot on
+advance 12
+frames 2
+screenshot $out/race-hud.png
+advance 28
+frames 2
+screenshot $out/race-finish.png
+advance 12
+frames 2
+screenshot $out/result-won.png
+bot off
+start-race ICE1 $data/finish/BossChallenges/ICEBossChallengeData.xml
+advance 2.1
+click $start
+advance 4
+place-cart -30 40
+advance 12
+frames 2
+screenshot $out/result-wrecked.png
+SCRIPT
+rm -rf "$data/finish"
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/finish" --no-sound \
+  --script "$data/finish.script" --frames 0 >>"$out/screenshots.log" 2>&1
+for shot in race-hud race-finish result-won result-wrecked; do echo "$out/$shot.png"; done
+
 # The garage with a fully upgraded cart in cobalt paint, gold trim and gold
 # rims at each screen shape, and the not-enough-coins notice at 16:9. A first
 # run makes a profile; it is then given the money all of that costs (or, for

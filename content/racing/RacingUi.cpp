@@ -163,7 +163,7 @@ engine::GameObject& BuildRewardRow(engine::GameObject& result, const char* name,
 // Each cart's time under its name, and the margin between them.
 void BuildRaceTimes(engine::GameObject& result) {
     engine::GameObject& times =
-        MakeGroup(result, "RaceTimes", {.y = 205, .width = 900, .height = 170});
+        MakeGroup(result, "RaceTimes", {.y = 198, .width = 900, .height = 170});
     engine::GameObject& player =
         MakeGroup(times, "Player", {.x = -220, .y = 20, .width = 420, .height = 110});
     MakeText(player, "Label", "YOU", {.y = 30, .width = 420, .height = 44}, 30).color =
@@ -177,27 +177,29 @@ void BuildRaceTimes(engine::GameObject& result) {
     MakeText(times, "MarginText", "", {.y = -65, .width = 800, .height = 44}, 34).color = kMargin;
 }
 
+// The panel fits between the upload notice above it and the exit buttons
+// below, which show after the claim.
 void BuildResultPanel(engine::GameObject& raceOver) {
     engine::GameObject& result =
-        MakePanel(raceOver, "ResultUI", {.width = 1000, .height = 960}, kPanel);
-    MakeText(result, "ResultText", "CONGRATULATIONS!", {.y = 410, .width = 900, .height = 110}, 80);
-    MakeText(result, "BossLossText", "THE BOSS WINS", {.y = 410, .width = 900, .height = 110}, 80)
+        MakePanel(raceOver, "ResultUI", {.y = 15, .width = 1000, .height = 860}, kPanel);
+    MakeText(result, "ResultText", "CONGRATULATIONS!", {.y = 365, .width = 900, .height = 110}, 80);
+    MakeText(result, "BossLossText", "THE BOSS WINS", {.y = 365, .width = 900, .height = 110}, 80)
         .gameObject()
         .SetActive(false);
-    MakeText(result, "CauseText", "", {.y = 335, .width = 900, .height = 60}, 48).color = kCause;
+    MakeText(result, "CauseText", "", {.y = 290, .width = 900, .height = 60}, 48).color = kCause;
     result.RequireChild("CauseText").SetActive(false);
     BuildRaceTimes(result);
-    MakeText(result, "RewardLabel", "REWARDS", {.y = 70, .width = 600, .height = 70}, 48);
-    BuildRewardRow(result, "CoinsReward", "CRYPTOCOINS", -15);
-    BuildRewardRow(result, "RibbonsReward", "RIBBONS", -110);
-    BuildRewardRow(result, "ReputationReward", "REPUTATION", -205);
+    MakeText(result, "RewardLabel", "REWARDS", {.y = 66, .width = 600, .height = 60}, 44);
+    BuildRewardRow(result, "CoinsReward", "CRYPTOCOINS", -8);
+    BuildRewardRow(result, "RibbonsReward", "RIBBONS", -100);
+    BuildRewardRow(result, "ReputationReward", "REPUTATION", -192);
 
     // Shown while a claimed reward waits for the profile to reach the disk.
     MakeText(result, "SaveNotice", "COULD NOT SAVE YET - YOUR REWARDS ARE KEPT, RETRYING",
-             {.y = -270, .width = 960, .height = 50}, 30)
+             {.y = -255, .width = 960, .height = 50}, 30)
         .gameObject()
         .SetActive(false);
-    const Rect claimPlace{.y = -350, .width = 420, .height = 100};
+    const Rect claimPlace{.y = -325, .width = 420, .height = 90};
     MakeButton(result, "ClaimAutoDoubledRewardsButton", "CLAIM", claimPlace, kClaim);
     MakeButton(result, "ClaimBossRewardButton", "CLAIM", claimPlace, kClaim)
         .gameObject()
@@ -206,16 +208,16 @@ void BuildResultPanel(engine::GameObject& raceOver) {
         .gameObject()
         .SetActive(false);
     MakeButton(result, "ClaimRewardButton", "CLAIM",
-               {.x = -230, .y = -350, .width = 400, .height = 100}, kClaim);
+               {.x = -230, .y = -325, .width = 400, .height = 90}, kClaim);
     MakeButton(result, "DoubleRewardButton", "DOUBLE",
-               {.x = 230, .y = -350, .width = 400, .height = 100}, kDoubled);
+               {.x = 230, .y = -325, .width = 400, .height = 90}, kDoubled);
     // Authoring tools: make this race a boss challenge of the running game.
     MakeButton(result, "SaveAsPlanetBossButton", "SAVE AS PLANET BOSS",
-               {.x = -250, .y = -435, .width = 460, .height = 60})
+               {.x = -250, .y = -402, .width = 460, .height = 56})
         .gameObject()
         .SetActive(false);
     MakeButton(result, "SaveAsFinalBossButton", "SAVE AS FINAL BOSS",
-               {.x = 250, .y = -435, .width = 460, .height = 60})
+               {.x = 250, .y = -402, .width = 460, .height = 56})
         .gameObject()
         .SetActive(false);
 }
