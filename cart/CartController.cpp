@@ -233,6 +233,8 @@ void CartController::Release(Control control) {
 // A key's press also overrides the other controls of its group: stop lifts
 // the accelerator (and the boost), go lifts the brake, boost lifts stop.
 void CartController::ApplyPress(Control control, bool fromKey) {
+    // The left group drives the cart; past the finish it only rolls out.
+    if (IsLeftGroup(control) && IsRaceOver()) return;
     switch (control) {
         case Control::Stop:
             stopButtonPressed = true;

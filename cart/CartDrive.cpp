@@ -16,6 +16,9 @@ void CartController::FixedUpdate() {
     // with none left explodes while the race clock runs, once, since the
     // explosion marks it destroyed at once.
     if (!isDestroyed && currentDurability <= 0 && IsTiming()) StartRoutine(Explode());
+    // Past the finish the cart only rolls out: held controls no longer push,
+    // boost or reverse it, and the recording of the run-out shows no boost.
+    if (IsRaceOver()) isDriving = isBoosting = stopButtonPressed = false;
     if (!AreTiresAndWheelsThere()) {
         FindTires();
         if (isDestroyed) {

@@ -1,6 +1,6 @@
 // What a player sees and hears of a race alone, through the real
-// gravcart-driver: the clock, the countdown, the forfeit button and the
-// sounds after the finish.
+// gravcart-driver: the clock, the countdown, the forfeit button, and the
+// sounds and the controls after the finish.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,3 +145,28 @@ TEST_F(RaceScreen, TheRaceLoopsStopWhenThePlayersRaceEnds) {
 }
 
 }  // namespace
+
+TEST_F(RaceScreen, PastTheFinishTheHeldControlsNoLongerDriveTheCartOn) {
+    StartRace();
+    driver.Ok("bot on");
+    for (int i = 0; !driver.Ok("cart")["finishLineReached"].get<bool>(); ++i) {
+        ASSERT_LT(i, 120 * 60) << "the bot did not reach the finish in two minutes";
+        driver.Ok(kOneFrame);
+    }
+    driver.Ok("bot off");
+    for (const char* key : {"X", "C"}) driver.Ok(std::string("key down ") + key);
+    nlohmann::json cart = driver.Ok("cart");
+    const double fuelAtTheLine = cart["fuelLevel"];
+
+    // Go and boost held: the cart still only rolls out, slower every half second.
+    for (int half = 1; half <= 8; ++half) {
+        const double speedBefore = cart["velocity"][2];
+        driver.Ok("advance 0.5");
+        cart = driver.Ok("cart");
+        EXPECT_LT(cart["velocity"][2].get<double>(), speedBefore) << half * 0.5 << " s past";
+    }
+    EXPECT_FALSE(cart["isDriving"].get<bool>());
+    EXPECT_FALSE(cart["isBoosting"].get<bool>());
+    EXPECT_FALSE(cart["boostsAreEnabled"].get<bool>()) << "no flames past the line";
+    EXPECT_DOUBLE_EQ(cart["fuelLevel"].get<double>(), fuelAtTheLine) << "no fuel burnt";
+}
