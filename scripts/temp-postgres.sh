@@ -16,7 +16,9 @@ usage() {
 }
 [ $# -eq 2 ] || usage
 action=$1
-uri_file=$2
+uri_file=$(realpath -m "$2")
+# The postgres user may not be allowed into the caller's folder.
+cd /
 
 fail() {
   echo "temp-postgres: $*" >&2
