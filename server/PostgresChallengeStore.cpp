@@ -68,7 +68,7 @@ constexpr const char* schemaTable =
 
 // Every statement, prepared on each connection. Parameters and results travel
 // in binary, so bodies are never escaped; the casts fix each parameter's type.
-const std::pair<const char*, std::string> statements[] = {
+const std::pair<const char*, const char*> statements[] = {
     {"next_ids", "SELECT nextval('challenge_ids') FROM generate_series(1, $1::bigint)"},
     // Creates the group at 0 or takes its row as it is; either way the row
     // stays locked until the transaction ends.
@@ -190,8 +190,7 @@ class PostgresChallengeStore::Connection {
     // costs more than running it).
     void PrepareStatements() {
         Execute("SET plan_cache_mode = force_generic_plan");
-        for (const auto& [name, sql] : statements)
-            Check(PQprepare(db, name, sql.c_str(), 0, nullptr));
+        for (const auto& [name, sql] : statements) Check(PQprepare(db, name, sql, 0, nullptr));
     }
 
     // Runs SQL without parameters (several statements may follow each other).
