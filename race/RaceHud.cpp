@@ -5,7 +5,6 @@
 #include <string>
 
 #include "cart/CartController.h"
-#include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "race/RaceController.h"
@@ -53,7 +52,7 @@ void RaceHud::Update() {
     engine::GameObject* challenger =
         RaceController::CartUnder(*race_->racing_challenger_cart_root, "challenger_cart_root");
     UpdateProgress(player, challenger);
-    UpdateCartReadouts();
+    UpdateCartReadouts(player ? player->GetComponent<CartController>() : nullptr);
     UpdateChallengerName(challenger);
 }
 
@@ -71,8 +70,7 @@ void RaceHud::UpdateProgress(engine::GameObject* player, engine::GameObject* cha
     progressFill_->fillAmount = playerProgress;
 }
 
-void RaceHud::UpdateCartReadouts() {
-    const CartController* cart = race_->GAMEMANAGER->GetCartController();
+void RaceHud::UpdateCartReadouts(const CartController* cart) {
     if (!cart) return;
     speedValue_->text = std::to_string(std::lround(std::max(0.0f, cart->GetCurrentSpeed())));
     const float full = cart->settings().maxDurability;

@@ -12,6 +12,7 @@ class Camera;
 
 namespace Controller {
 
+class CartController;
 class RaceController;
 
 // The racer's read-outs beside the clock, fuel and gap display, on
@@ -35,7 +36,7 @@ class RaceHud : public engine::Component {
 
   private:
     void UpdateProgress(engine::GameObject* player, engine::GameObject* challenger);
-    void UpdateCartReadouts();
+    void UpdateCartReadouts(const CartController* cart);
     void UpdateChallengerName(engine::GameObject* challenger);
 
     RaceController* race_ = nullptr;
