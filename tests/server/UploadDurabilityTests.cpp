@@ -1,15 +1,18 @@
 // Many uploads at once through the real binary: each acknowledged upload is
 // stored, even when the process is killed while others are still in flight.
+// On each store: a SQLite file and a PostgreSQL schema.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
-#include "server/SqliteChallengeStore.h"
+#include "server/StoreChoice.h"
 #include "tests/server/ChallengeForms.h"
 #include "tests/server/HttpClient.h"
+#include "tests/server/PostgresTestSchema.h"
 #include "tests/server/ServerProcess.h"
 
 namespace server_test {
@@ -51,19 +54,33 @@ std::vector<Acknowledged> UploadAtOnce(const ServerProcess& server, int clients,
     return acknowledged;
 }
 
-// Every acknowledged upload is in the database, under the id it was given.
-void ExpectAllStored(const ServerProcess& server, const std::vector<Acknowledged>& acknowledged) {
-    server::SqliteChallengeStore store(server.DatabasePath().string());
-    for (const Acknowledged& upload : acknowledged) {
-        EXPECT_EQ(store.Count(upload.trackId, 3), 1) << upload.trackId;
-        auto body = store.LoadRandom(upload.trackId, 3, server::BodyEncoding::Identity);
-        ASSERT_TRUE(body.has_value()) << upload.trackId;
-        EXPECT_EQ(body->substr(0, body->find('~')), upload.id) << upload.trackId;
+class UploadDurability : public ::testing::TestWithParam<std::string> {
+  protected:
+    // The server's database: its own SQLite file, or a schema of the test's.
+    std::string Database() {
+        if (GetParam() != "PostgreSQL") return "";
+        if (!schema) schema.emplace();
+        return schema->Uri();
     }
-}
 
-TEST(UploadDurability, AcknowledgesAndStoresEveryOneOfManyConcurrentUploads) {
-    ServerProcess server({.extraArguments = {"--uploads-per-minute", "0"}});
+    // Every acknowledged upload is in the database, under the id it was given.
+    void ExpectAllStored(const ServerProcess& server,
+                         const std::vector<Acknowledged>& acknowledged) {
+        std::string database = Database().empty() ? server.DatabasePath().string() : Database();
+        auto store = server::OpenChallengeStore(database, 0);
+        for (const Acknowledged& upload : acknowledged) {
+            EXPECT_EQ(store->Count(upload.trackId, 3), 1) << upload.trackId;
+            auto body = store->LoadRandom(upload.trackId, 3, server::BodyEncoding::Identity);
+            ASSERT_TRUE(body.has_value()) << upload.trackId;
+            EXPECT_EQ(body->substr(0, body->find('~')), upload.id) << upload.trackId;
+        }
+    }
+
+    std::optional<PostgresTestSchema> schema;
+};
+
+TEST_P(UploadDurability, AcknowledgesAndStoresEveryOneOfManyConcurrentUploads) {
+    ServerProcess server({.database = Database(), .extraArguments = {"--uploads-per-minute", "0"}});
     std::atomic<bool> keepGoing = true;
     std::vector<Acknowledged> acknowledged = UploadAtOnce(server, 12, 5, keepGoing);
     ASSERT_EQ(acknowledged.size(), 60u);
@@ -73,8 +90,8 @@ TEST(UploadDurability, AcknowledgesAndStoresEveryOneOfManyConcurrentUploads) {
     ExpectAllStored(server, acknowledged);
 }
 
-TEST(UploadDurability, LosesNoAcknowledgedUploadWhenKilledMidway) {
-    ServerProcess server({.extraArguments = {"--uploads-per-minute", "0"}});
+TEST_P(UploadDurability, LosesNoAcknowledgedUploadWhenKilledMidway) {
+    ServerProcess server({.database = Database(), .extraArguments = {"--uploads-per-minute", "0"}});
     std::atomic<bool> keepGoing = true;
     std::vector<Acknowledged> acknowledged;
     std::thread uploads([&] { acknowledged = UploadAtOnce(server, 12, 40, keepGoing); });
@@ -87,6 +104,9 @@ TEST(UploadDurability, LosesNoAcknowledgedUploadWhenKilledMidway) {
     server.Start();
     ExpectAllStored(server, acknowledged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, UploadDurability, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace server_test
