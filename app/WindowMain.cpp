@@ -23,7 +23,8 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: gravcart [--data-dir DIR] [--fullscreen] [--no-sound] [--size WxH]\n"
-                 "                [--uncapped] [--script FILE] [--frames N] [--screenshot PATH]\n";
+                 "                [--uncapped] [--multisamples N] [--script FILE] [--frames N]\n"
+                 "                [--screenshot PATH]\n";
     return 2;
 }
 
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--size" && hasValue &&
                    std::sscanf(argv[++i], "%dx%d", &windowSettings.width, &windowSettings.height) ==
                        2) {
+        } else if (arg == "--multisamples" && hasValue) {
+            windowSettings.multisamples = std::atoi(argv[++i]);
         } else if (arg == "--script" && hasValue) {
             script = argv[++i];
         } else if (arg == "--frames" && hasValue) {

@@ -32,9 +32,10 @@ struct CartBuildSettings {
     bool frontMotor = true, backMotor = true;
 };
 
-// Shared looks: changing one recolours every part drawn with it.
+// Shared looks: changing one recolours every part drawn with it. `plain`
+// is white, for shapes that carry their own colours (the driver, glass).
 struct CartLook {
-    std::shared_ptr<engine::Material> mainBody, secondaryBody, rim, tire, engine, flame;
+    std::shared_ptr<engine::Material> mainBody, secondaryBody, rim, tire, engine, flame, plain;
 };
 CartLook MakeCartLook(engine::Color mainBody, engine::Color secondaryBody);
 

@@ -18,17 +18,20 @@ namespace content {
 namespace {
 // Midground scenery within this distance of the followed cart is drawn.
 constexpr float kTerrainTriggerRadius = 120;
+// Vertical, degrees: from 34 m away a cart at rest spans about 9 % of a
+// 16:9 screen's width, and still 6 % once the camera has pulled out at
+// boost speed.
+constexpr float kRaceFieldOfView = 30;
 
 void BuildCamera(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateRoot("RacingMainCamera");
-    camera.AddComponent<engine::Camera>().farClipPlane = 1500;
+    auto& lens = camera.AddComponent<engine::Camera>();
+    lens.farClipPlane = 1500;
+    lens.fieldOfView = kRaceFieldOfView;
     camera.AddChild("IdealCameraRotationTransform");
     camera.AddComponent<Controller::CameraControllerGalaxy>();
     scene.CreateRoot("RacingCameraTarget").SetTag("CameraTarget");
-
-    engine::GameObject& sun = scene.CreateRoot("RacingSun");
-    sun.transform().SetEulerAngles({50, -60, 0});
-    sun.AddComponent<engine::Light>();
+    // The sun and the sky come with each planet's track.
 }
 
 void BuildSceneObjects(engine::Scene& scene) {

@@ -27,8 +27,16 @@ std::vector<ProfilePoint> SampleGround(const GroundProfile& ground,
 // Cross(b - a, c - a) points to.
 engine::Mesh BuildGroundCollision(const GroundProfile& ground, const GroundMeshSettings& settings);
 
-// What the camera sees: the surface, the near side wall and the end walls,
-// with normals for lighting.
-engine::Mesh BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings);
+// The ground's corner colours, multiplied with its material's colour: the
+// driving surface, the light lip along its near edge, and the near wall's
+// cut just below the lip and far down.
+struct GroundColors {
+    engine::Color surface{}, edge{}, body{}, deep{};
+};
+
+// What the camera sees: the surface with its lit lip, the near side wall
+// darkening with depth, and the end walls, with normals for lighting.
+engine::Mesh BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings,
+                               const GroundColors& colors = {});
 
 }  // namespace content::tracks

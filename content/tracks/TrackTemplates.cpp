@@ -6,6 +6,8 @@
 
 #include "content/tracks/FinishBanner.h"
 #include "content/tracks/GroundProfile.h"
+#include "content/tracks/PlanetBackdrop.h"
+#include "content/tracks/PlanetScenery.h"
 #include "content/tracks/TrackDefinition.h"
 #include "content/tracks/TrackGeometry.h"
 #include "engine/physics/Colliders.h"
@@ -26,26 +28,6 @@ constexpr float kWallHeight = 14.0f;    // m: no cart jumps the walls at the end
 constexpr float kWallThickness = 2.0f;  // m along z
 constexpr float kWallFootDepth = 2.0f;  // m the walls reach below the ground they stand on
 constexpr float kGroundHeightSpacing = 1.0f;  // m along z between the heights the race checks
-
-struct PlanetLook {
-    engine::Color ground, side;
-};
-
-// Ground colours by planet; the side wall is the darker cut.
-PlanetLook LookOf(const std::string& trackId) {
-    static const std::map<std::string, PlanetLook> looks = {
-        {"ICE", {{0.80f, 0.88f, 0.95f, 1}, {0.45f, 0.58f, 0.72f, 1}}},
-        {"SAND", {{0.86f, 0.74f, 0.50f, 1}, {0.62f, 0.47f, 0.28f, 1}}},
-        {"MOON", {{0.62f, 0.62f, 0.64f, 1}, {0.36f, 0.36f, 0.39f, 1}}},
-        {"POISON", {{0.45f, 0.62f, 0.25f, 1}, {0.28f, 0.30f, 0.18f, 1}}},
-        {"MARS", {{0.72f, 0.34f, 0.20f, 1}, {0.45f, 0.19f, 0.12f, 1}}},
-        {"RING", {{0.55f, 0.50f, 0.75f, 1}, {0.30f, 0.27f, 0.45f, 1}}},
-    };
-    for (const auto& [planet, look] : looks) {
-        if (trackId.starts_with(planet)) return look;
-    }
-    return {{0.6f, 0.6f, 0.6f, 1}, {0.4f, 0.4f, 0.4f, 1}};
-}
 
 std::shared_ptr<engine::Material> MaterialOf(std::string name, engine::Color color) {
     auto m = std::make_shared<engine::Material>();
@@ -73,7 +55,10 @@ engine::GameObject& AddTrigger(engine::GameObject& parent, std::string name, std
 
 void AddGround(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
     const GroundMeshSettings settings;
-    auto material = MaterialOf("Ground" + track.trackId, look.ground);
+    // White: the ground's corners carry the planet's colours.
+    auto material = MaterialOf("Ground" + track.trackId, {1, 1, 1, 1});
+    material->grain = look.grain;
+    material->grainSize = 2.5f;
     for (size_t i = 0; i < track.pieces.size(); ++i) {
         const GroundProfile ground(track.pieces[i]);
         engine::GameObject& piece = root.AddChild("Ground" + std::to_string(i));
@@ -82,8 +67,10 @@ void AddGround(engine::GameObject& root, const TrackDefinition& track, const Pla
         std::vector<int> indices(collision.indices.begin(), collision.indices.end());
         piece.AddComponent<engine::TrackMeshCollider>(std::move(collision.positions),
                                                       std::move(indices));
-        AddMesh(piece, std::make_shared<const engine::Mesh>(BuildGroundVisual(ground, settings)),
-                material);
+        AddMesh(
+            piece,
+            std::make_shared<const engine::Mesh>(BuildGroundVisual(ground, settings, look.ground)),
+            material);
     }
 }
 
@@ -148,7 +135,7 @@ engine::GameObject& AddWall(engine::GameObject& root, const std::string& name, P
     wall.transform().SetLocalPosition({0.5f * (settings.xMin + settings.xMax),
                                        foot.y + 0.5f * kWallHeight - kWallFootDepth, foot.z});
     wall.AddComponent<engine::BoxCollider>(size);
-    AddMesh(wall, engine::Mesh::Box(size), MaterialOf(name, look.side));
+    AddMesh(wall, engine::Mesh::Box(size), MaterialOf(name, look.ground.body));
     return wall;
 }
 
@@ -183,7 +170,7 @@ void AddGroundHeights(engine::GameObject& root, const TrackDefinition& track) {
 void BuildTrack(engine::GameObject& root, const std::string& trackId) {
     const TrackDefinition* track = FindBuiltInTrack(trackId);
     if (!track) throw TrackDataError("no track data for " + trackId);
-    const PlanetLook look = LookOf(trackId);
+    const PlanetLook& look = PlanetLookOf(trackId);
     root.SetTag("Track");
     AddGround(root, *track, look);
     AddFinishLine(root, *track, GroundHeightAt(*track, track->finishZ).value_or(0));
@@ -191,6 +178,8 @@ void BuildTrack(engine::GameObject& root, const std::string& trackId) {
     AddTraps(root, *track);
     AddWallsAtTheEnds(root, *track, look);
     AddGroundHeights(root, *track);
+    AddPlanetBackdrop(root, look);
+    AddPlanetScenery(root, *track, look);
 }
 
 void RegisterTrackTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue) {

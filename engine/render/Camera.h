@@ -26,13 +26,22 @@ class Camera : public Component {
     void OnDisable() override;
 };
 
-// The sun: a directional light shining along its object's forward axis,
-// and the ambient light that fills the shadowed sides.
+enum class LightType {
+    // The sun: shines along its object's forward axis, with the ambient
+    // light that fills the shadowed sides.
+    Directional,
+    // A lamp or a flame: shines from its object's position, fading to
+    // nothing at `range`.
+    Point,
+};
+
 class Light : public Component {
   public:
+    LightType type = LightType::Directional;
     Color color{1, 0.96f, 0.9f, 1};
-    float intensity = 1;
-    Color ambientColor{0.45f, 0.47f, 0.55f, 1};
+    float intensity = 1;                         // 0 lights nothing
+    Color ambientColor{0.45f, 0.47f, 0.55f, 1};  // directional only
+    float range = 8;                             // m, point lights only
 
     void OnEnable() override;
     void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ struct Mesh {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;   // one per position, unit length
     std::vector<uint32_t> indices;  // three per triangle
+    // One per position, multiplied with the material's colour; none: white.
+    std::vector<Color> colors;
 
     size_t triangleCount() const { return indices.size() / 3; }
 

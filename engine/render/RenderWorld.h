@@ -22,8 +22,11 @@ class RenderWorld : public Subsystem {
     // The camera the scene is seen through: the highest depth, the first
     // to become active among equals; nullptr when there is none.
     Camera* ActiveCamera() const;
-    // The sun: the first active light; nullptr when there is none.
-    Light* ActiveLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+    // The sun: the first active directional light; nullptr when there is none.
+    Light* ActiveLight() const;
+    // The point lights that shine now (active, intensity above 0), at most
+    // `limit`, in the order they became active.
+    std::vector<const Light*> ShiningPointLights(size_t limit) const;
 
   private:
     // The components add and remove themselves as they are enabled and disabled.

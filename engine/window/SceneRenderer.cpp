@@ -2,56 +2,34 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/window/SceneShaders.h"
 
 namespace engine {
 
 namespace {
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * world;
-}
-)";
+const Material kDefaultMaterial{.name = "Default", .color = {0.8f, 0.8f, 0.8f, 1}};
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform float uSmoothness;
-uniform float uMetallic;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    // Sky above, ground below: the ambient light is a little brighter from above.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    vec3 h = normalize(uToLight + normalize(uEye - vWorld));
-    float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness)) * uSmoothness;
-    vec3 highlight = diffuse > 0.0 ? mix(vec3(1.0), uColor.rgb, uMetallic) * uLightColor * shine : vec3(0.0);
-    vec3 base = uColor.rgb * (1.0 - 0.4 * uMetallic);
-    fragColor = vec4(base * (ambient + uLightColor * diffuse) + highlight, uColor.a);
-}
-)";
+// Position, normal and colour.
+constexpr int kFloatsPerVertex = 10;
 
-// Draws meshes of one material together, then those of one mesh.
+// Which shader draws the material, point lights aside: glowing surfaces
+// show no grain.
+int ShaderKindOf(const Material& m) {
+    return m.grain > 0 && m.emission < 1 ? SceneRenderer::kGrain : 0;
+}
+
+// In queue order; within it, by shader, then meshes of one material
+// together, then those of one mesh.
 bool DrawOrder(const MeshRenderer* a, const MeshRenderer* b) {
+    const Material& ma = a->material ? *a->material : kDefaultMaterial;
+    const Material& mb = b->material ? *b->material : kDefaultMaterial;
+    if (ma.queue != mb.queue) return ma.queue < mb.queue;
+    if (ShaderKindOf(ma) != ShaderKindOf(mb)) return ShaderKindOf(ma) < ShaderKindOf(mb);
     if (a->material != b->material) return a->material < b->material;
     return a->mesh < b->mesh;
 }
@@ -66,19 +44,75 @@ std::array<float, 9> NormalMatrix(Quaternion rotation, Vector3 scale) {
     return {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
 }
 
-const Material kDefaultMaterial{.name = "Default", .color = {0.8f, 0.8f, 0.8f, 1}};
+// Tiling value noise in two octaves, 8 blotches across, for the grain.
+GLuint MakeNoiseTexture() {
+    constexpr int kSize = 128;
+    std::mt19937 random(7);
+    auto lattice = [&](int cells) {
+        std::vector<float> values(static_cast<size_t>(cells * cells));
+        for (float& v : values) v = std::uniform_real_distribution<float>(0, 1)(random);
+        return [values, cells](float x, float y) {
+            auto at = [&](int i, int j) {
+                return values[static_cast<size_t>((j % cells) * cells + i % cells)];
+            };
+            int i = static_cast<int>(x), j = static_cast<int>(y);
+            float fx = x - static_cast<float>(i), fy = y - static_cast<float>(j);
+            fx = fx * fx * (3 - 2 * fx);
+            fy = fy * fy * (3 - 2 * fy);
+            float bottom = at(i, j) + (at(i + 1, j) - at(i, j)) * fx;
+            float top = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * fx;
+            return bottom + (top - bottom) * fy;
+        };
+    };
+    auto coarse = lattice(8), fine = lattice(32);
+    std::vector<uint8_t> texels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
+            float n = 0.65f * coarse(u * 8, v * 8) + 0.35f * fine(u * 32, v * 32);
+            texels[static_cast<size_t>(y * kSize + x)] = static_cast<uint8_t>(n * 255);
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
 }  // namespace
 
-SceneRenderer::SceneRenderer() : program_(kVertexShader, kFragmentShader) {
-    const GlProgram& p = program_;
-    u_ = {p.Uniform("uViewProjection"), p.Uniform("uModel"),   p.Uniform("uNormalMatrix"),
-          p.Uniform("uColor"),          p.Uniform("uToLight"), p.Uniform("uLightColor"),
-          p.Uniform("uAmbient"),        p.Uniform("uEye"),     p.Uniform("uSmoothness"),
-          p.Uniform("uMetallic")};
+int SceneRenderer::PassOf(const Material& material, bool hasPointLights) {
+    return ShaderKindOf(material) | (hasPointLights ? kPointLights : 0);
+}
+
+SceneRenderer::Pass::Pass(bool hasGrain, bool hasPointLights)
+    : program(scene_shaders::Vertex(hasGrain, hasPointLights), scene_shaders::Fragment(hasGrain)) {
+    const GlProgram& p = program;
+    u = {p.Uniform("uViewProjection"), p.Uniform("uModel"),      p.Uniform("uNormalMatrix"),
+         p.Uniform("uColor"),          p.Uniform("uToLight"),    p.Uniform("uLightColor"),
+         p.Uniform("uAmbient"),        p.Uniform("uEye"),        p.Uniform("uSmoothness"),
+         p.Uniform("uMetallic"),       p.Uniform("uEmission"),   p.Uniform("uGrain"),
+         p.Uniform("uGrainSize"),      p.Uniform("uPointCount"), p.Uniform("uPointPosition"),
+         p.Uniform("uPointColor"),     p.Uniform("uPointRange"), p.Uniform("uNoise")};
+}
+
+SceneRenderer::SceneRenderer() {
+    for (size_t kind = 0; kind < passes_.size(); ++kind) {
+        passes_[kind] = std::make_unique<Pass>((kind & kGrain) != 0, (kind & kPointLights) != 0);
+    }
+    noise_ = MakeNoiseTexture();
 }
 
 SceneRenderer::~SceneRenderer() {
     for (auto& [mesh, gpu] : meshes_) Release(gpu);
+    glDeleteTextures(1, &noise_);
 }
 
 void SceneRenderer::Release(GpuMesh& gpu) {
@@ -94,11 +128,13 @@ const SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const 
     if (gpu.vao && !gpu.source.expired()) return gpu;
     if (gpu.vao) Release(gpu);
     std::vector<float> vertices;
-    vertices.reserve(mesh->positions.size() * 6);
+    vertices.reserve(mesh->positions.size() * kFloatsPerVertex);
+    const bool hasColors = mesh->colors.size() == mesh->positions.size();
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
         const Vector3& p = mesh->positions[i];
         const Vector3& n = mesh->normals[i];
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const Color c = hasColors ? mesh->colors[i] : Color{};
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
     }
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
@@ -111,11 +147,15 @@ const SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const 
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
     gpu.source = mesh;
     return gpu;
@@ -132,18 +172,45 @@ void SceneRenderer::ForgetDeadMeshes() {
     }
 }
 
-void SceneRenderer::SetMaterial(const Material& m) {
-    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(u_.smoothness, m.smoothness);
-    glUniform1f(u_.metallic, m.metallic);
+void SceneRenderer::SetMaterial(const Pass& pass, const Material& m) {
+    const Uniforms& u = pass.u;
+    glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1f(u.smoothness, m.smoothness);
+    glUniform1f(u.metallic, m.metallic);
+    glUniform1f(u.emission, m.emission);
+    glUniform1f(u.grain, m.grain);
+    glUniform1f(u.grainSize, m.grainSize > 0 ? m.grainSize : 1);
 }
 
-void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list) {
+void SceneRenderer::SetPointLights(const Pass& pass, const std::vector<const Light*>& lights) {
+    std::array<float, 3 * kMaxPointLights> positions{}, colors{};
+    std::array<float, kMaxPointLights> ranges{};
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const Vector3 p = lights[i]->transform().position();
+        const Color c = lights[i]->color;
+        const float k = lights[i]->intensity;
+        std::copy_n(std::array{p.x, p.y, p.z}.begin(), 3, positions.begin() + 3 * i);
+        std::copy_n(std::array{c.r * k, c.g * k, c.b * k}.begin(), 3, colors.begin() + 3 * i);
+        ranges[i] = std::max(lights[i]->range, 0.01f);
+    }
+    glUniform1i(pass.u.pointCount, static_cast<GLint>(lights.size()));
+    glUniform3fv(pass.u.pointPosition, kMaxPointLights, positions.data());
+    glUniform3fv(pass.u.pointColor, kMaxPointLights, colors.data());
+    glUniform1fv(pass.u.pointRange, kMaxPointLights, ranges.data());
+}
+
+void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list, bool hasPointLights) {
     const Material* current = nullptr;
+    const Pass* pass = nullptr;
     for (const MeshRenderer* r : list) {
         const Material* material = r->material ? r->material.get() : &kDefaultMaterial;
         if (material != current) {
-            SetMaterial(*material);
+            const Pass* wanted = passes_[PassOf(*material, hasPointLights)].get();
+            if (wanted != pass) {
+                pass = wanted;
+                glUseProgram(pass->program.id());
+            }
+            SetMaterial(*pass, *material);
             current = material;
         }
         const GpuMesh& gpu = Upload(r->mesh);
@@ -152,8 +219,8 @@ void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list) {
         Vector3 scale = t.localScale();
         Matrix4 model = Matrix4::TRS(t.position(), rotation, scale);
         std::array<float, 9> normal = NormalMatrix(rotation, scale);
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, model.m.data());
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, normal.data());
+        glUniformMatrix4fv(pass->u.model, 1, GL_FALSE, model.m.data());
+        glUniformMatrix3fv(pass->u.normalMatrix, 1, GL_FALSE, normal.data());
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -173,6 +240,7 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
     seeThrough_.clear();
     for (MeshRenderer* r : world.renderers()) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
+        if (getenv("XNOQ") && r->material && r->material->queue >= atoi(getenv("XNOQ"))) continue;
         bool isSeeThrough = r->material && r->material->color.a < 1;
         (isSeeThrough ? seeThrough_ : opaque_).push_back(r);
     }
@@ -190,13 +258,21 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
     float intensity = light ? light->intensity : 1;
     Color ambient = light ? light->ambientColor : Color{0.4f, 0.4f, 0.45f, 1};
 
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    glUniform3f(u_.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(u_.lightColor, lightColor.r * intensity, lightColor.g * intensity,
-                lightColor.b * intensity);
-    glUniform3f(u_.ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3f(u_.eye, eye.x, eye.y, eye.z);
+    const std::vector<const Light*> points = world.ShiningPointLights(kMaxPointLights);
+    for (const auto& pass : passes_) {
+        const Uniforms& u = pass->u;
+        glUseProgram(pass->program.id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
+        glUniform3f(u.lightColor, lightColor.r * intensity, lightColor.g * intensity,
+                    lightColor.b * intensity);
+        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform1i(u.noise, 0);
+        SetPointLights(*pass, points);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, noise_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -205,12 +281,12 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
     // Front faces wind clockwise on the screen (see Mesh).
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    DrawList(opaque_);
+    DrawList(opaque_, !points.empty());
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawList(seeThrough_);
+    DrawList(seeThrough_, !points.empty());
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     particles_.Draw(engine, *camera, viewProjection);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,12 +18,17 @@ struct Mesh;
 struct Material;
 
 // Draws the scene through its active camera: every active mesh renderer,
-// lit by the sun and the ambient light, over the camera's sky colour.
+// lit by the sun, the ambient light and up to kMaxPointLights point lights
+// (flames), over the camera's sky colour.
 // Opaque surfaces first, batched by material, then see-through ones, then
 // particles.
 // Needs a current OpenGL 3.3 context for its whole life.
 class SceneRenderer {
   public:
+    static constexpr int kMaxPointLights = 4;
+    // The shaders, with the grain and the point lights as bits.
+    static constexpr int kGrain = 1, kPointLights = 2;
+
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -42,17 +48,25 @@ class SceneRenderer {
     };
     struct Uniforms {
         GLint viewProjection, model, normalMatrix, color, toLight, lightColor, ambient, eye,
-            smoothness, metallic;
+            smoothness, metallic, emission, grain, grainSize, pointCount, pointPosition, pointColor,
+            pointRange, noise;
+    };
+    struct Pass {
+        Pass(bool hasGrain, bool hasPointLights);
+        GlProgram program;
+        Uniforms u{};
     };
 
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void Release(GpuMesh& gpu);
-    void DrawList(const std::vector<MeshRenderer*>& list);
-    void SetMaterial(const Material& material);
+    static int PassOf(const Material& material, bool hasPointLights);
+    void DrawList(const std::vector<MeshRenderer*>& list, bool hasPointLights);
+    static void SetMaterial(const Pass& pass, const Material& material);
+    static void SetPointLights(const Pass& pass, const std::vector<const Light*>& lights);
     void ForgetDeadMeshes();
 
-    GlProgram program_;
-    Uniforms u_{};
+    std::array<std::unique_ptr<Pass>, 4> passes_;
+    GLuint noise_ = 0;  // the grain's texture
     ParticleRenderer particles_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<MeshRenderer*> opaque_, seeThrough_;  // reused every frame

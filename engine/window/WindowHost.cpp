@@ -14,6 +14,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiInput.h"
 #include "engine/window/AudioOutput.h"
+#include "engine/window/GlMultisampleTarget.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/WindowEvents.h"
@@ -41,6 +42,7 @@ struct WindowHost::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<WindowEvents> events;
     std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<GlMultisampleTarget> multisampled;  // none: drawn straight to the window
     std::unique_ptr<UiRenderer> interface;
     bool isQuitting = false, isPaused = false;
     bool isPaced = true;
@@ -55,6 +57,7 @@ struct WindowHost::State {
     ~State() {
         // GL objects go while their context is still current.
         interface.reset();
+        multisampled.reset();
         events.reset();  // closes the game controllers before their subsystem goes
         scene.reset();
         if (context) SDL_GL_DeleteContext(context);
@@ -83,7 +86,9 @@ struct WindowHost::State {
     void Render() {
         int w = 0, h = 0;
         Size(w, h);
+        if (multisampled) multisampled->Bind(w, h);
         scene->Draw(engine, world, w, h);
+        if (multisampled) multisampled->Resolve();
         const UiLayout& layout = ui.UpdateLayout(w, h);
         interface->Draw(layout, w, h,
                         std::chrono::duration<double>(Clock::now() - started).count());
@@ -123,8 +128,8 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     State& s = *state_;
     s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (s.window) s.context = SDL_GL_CreateContext(s.window);
     if (!s.window) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
-    s.context = SDL_GL_CreateContext(s.window);
     if (!s.context) {
         throw std::runtime_error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     }
@@ -132,6 +137,10 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     // rates mean little without it.
     Log::Info(std::string("OpenGL renderer: ") +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (settings.multisamples > 1) {
+        s.multisampled = std::make_unique<GlMultisampleTarget>(settings.multisamples);
+        Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.multisampled->samples()));
+    }
     // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
     if (SDL_GL_SetSwapInterval(0) != 0) {
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());

@@ -25,6 +25,9 @@ struct WindowSettings {
     // Holds the engine's target frame rate. Off, frames run back to back:
     // for measuring how fast they can go.
     bool isPaced = true;
+    // Anti-aliasing samples per pixel for the scene's edges (the UI is
+    // drawn without); 0 or 1: none. At most what the driver offers.
+    int multisamples = 4;
 };
 
 // How long the last frame took, milliseconds.

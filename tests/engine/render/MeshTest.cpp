@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 
 namespace {
 
@@ -26,6 +27,29 @@ const Builder kBuilders[] = {
      12},
     // Side, and a fan at each end.
     {"Cylinder", [] { return Mesh::Cylinder(0.35f, 0.2f, 16); }, 16 * 2 + 16 * 2},
+    // A cone: a side triangle and a base triangle per side.
+    {"Cone",
+     [] {
+         engine::MeshBuilder b;
+         b.Frustum({0, 0, 0}, {0, 2, 1}, 0.5f, 0, 6);
+         return b.Finish();
+     },
+     6 * 2},
+    // A crystal: flat sides of a quad each, both ends closed.
+    {"FlatFrustum",
+     [] {
+         engine::MeshBuilder b;
+         b.Frustum({1, 0, 0}, {0, 0, -3}, 0.5f, 0.2f, 5, false);
+         return b.Finish();
+     },
+     5 * 2 + 5 * 2},
+    {"Disc",
+     [] {
+         engine::MeshBuilder b;
+         b.Disc({0, 1, 0}, {1, 0, 0}, 2, 9);
+         return b.Finish();
+     },
+     9},
     // Pole quads fold into single triangles.
     {"Sphere", [] { return Mesh::Sphere(1, 8, 4); }, 8 * 4 * 2 - 8 * 2},
     // Per segment: surface and two walls; two end caps.

@@ -123,3 +123,59 @@ TEST_F(SceneRendering, ATrailLeavesARibbonBehindAMovingObject) {
 }
 
 }  // namespace
+
+namespace {
+
+class SceneLighting : public SceneRendering {};
+
+// Multisampling: the edges of a box turned on the screen blend into the
+// sky instead of stepping from one colour to the other.
+TEST_F(SceneLighting, EdgesOfATurnedBoxBlendIntoTheSky) {
+    MakeStage();
+    box->transform().SetEulerAngles({0, 0, 30});
+    engine::FrameImage image = host->Capture();
+    size_t between = 0;
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        const std::array<int, 3> p{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+        if (!Near(p, Bytes(kSky), 12) && !IsRed(p)) ++between;
+    }
+    // The box's outline is about 300 pixels long at this size.
+    EXPECT_GT(between, 100u);
+}
+
+// A sun shining away from the face the camera sees, and no ambient light:
+// the face is black unless something else lights it.
+TEST_F(SceneLighting, APointLightLightsOnlyWhatIsWithinItsRange) {
+    MakeStage();
+    auto& sun = scene->CreateRoot("Sun").AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({0, 180, 0});
+    sun.ambientColor = {0, 0, 0, 1};
+    auto& flame = scene->CreateRoot("Flame").AddComponent<engine::Light>();
+    flame.type = engine::LightType::Point;
+    flame.range = 4;
+    const struct {
+        engine::Vector3 at;
+        float intensity;
+        bool lights;
+    } cases[] = {
+        {{0, 0, 4}, 2, true},    // a metre before the face
+        {{0, 0, 4}, 0, false},   // put out
+        {{0, 0, -2}, 2, false},  // behind the camera, out of range
+    };
+    for (const auto& c : cases) {
+        flame.transform().SetPosition(c.at);
+        flame.intensity = c.intensity;
+        EXPECT_EQ(PixelAt(0.5f, 0.5f)[0] > 60, c.lights) << c.at.z << " " << c.intensity;
+    }
+}
+
+TEST_F(SceneLighting, AGlowingSurfaceShowsItsColourInTheDark) {
+    MakeStage();
+    auto& sun = scene->CreateRoot("Sun").AddComponent<engine::Light>();
+    sun.transform().SetEulerAngles({0, 180, 0});
+    sun.ambientColor = {0, 0, 0, 1};
+    box->material->emission = 1;
+    EXPECT_TRUE(Near(PixelAt(0.5f, 0.5f), Bytes(kRed), 3));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "content/tracks/PlanetScenery.h"
+
+#include <cmath>
+#include <random>
+
+#include "content/tracks/GroundProfile.h"
+#include "content/tracks/SceneryProps.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshBuilder.h"
+#include "race/MidgroundObject.h"
+
+namespace content::tracks {
+
+namespace {
+using engine::Color;
+using engine::Vector3;
+
+// Rows of the hinterland across x, from the track's far edge back.
+constexpr float kHinterlandRows[] = {-11, -20, -34, -52, -80};
+constexpr float kHinterlandSpacing = 2;  // m along z between cross-sections
+constexpr float kWallDepth = 45;         // m its walls reach down at a pit
+// Where props stand across x: behind the challenger's lane, in front of
+// the far hinterland.
+constexpr float kPropNearX = -15, kPropFarX = -46;
+constexpr float kPropGapMin = 6, kPropGapMax = 16;  // m along z between props
+constexpr int kShapesPerProp = 4;
+
+// The hinterland's rise and fall over the track's ground at `groundY`:
+// nothing at the track's edge, a few metres of swell further back.
+float HinterlandY(float x, float z, float groundY) {
+    const float away = std::clamp((-11 - x) / 60, 0.0f, 1.0f);
+    const float swell = std::sin(z * 0.045f + x * 0.11f) + 0.6f * std::sin(z * 0.017f - x * 0.05f);
+    return groundY + away * 2.2f * swell;
+}
+
+void AddHinterlandPiece(engine::MeshBuilder& b, const GroundProfile& ground,
+                        const PlanetLook& look) {
+    const Color near = look.ground.surface, far = look.layers[2].foot;
+    const int rows = static_cast<int>(std::size(kHinterlandRows));
+    const int steps =
+        std::max(1, static_cast<int>((ground.zEnd() - ground.zStart()) / kHinterlandSpacing));
+    auto point = [&](int row, int step) {
+        float z =
+            ground.zStart() + (ground.zEnd() - ground.zStart()) * static_cast<float>(step) / steps;
+        float x = kHinterlandRows[row];
+        return Vector3{x, HinterlandY(x, z, ground.HeightAt(z)), z};
+    };
+    auto color = [&](int row) {
+        return engine::Color::Lerp(near, far,
+                                   static_cast<float>(row) / static_cast<float>(rows - 1));
+    };
+    for (int step = 0; step < steps; ++step) {
+        for (int row = 0; row + 1 < rows; ++row) {
+            Vector3 p[4] = {point(row + 1, step), point(row + 1, step + 1), point(row, step + 1),
+                            point(row, step)};
+            Vector3 n = Vector3::Cross(p[1] - p[0], p[3] - p[0]).Normalized();
+            if (n.y < 0) n = -n;
+            b.ShadedQuad(p, n, {color(row + 1), color(row + 1), color(row), color(row)});
+        }
+    }
+    // The walls where the piece ends, seen across a pit.
+    for (int step : {0, steps}) {
+        const Vector3 facing{0, 0, step == 0 ? -1.0f : 1.0f};
+        for (int row = 0; row + 1 < rows; ++row) {
+            Vector3 top0 = point(row, step), top1 = point(row + 1, step);
+            Vector3 down{0, -kWallDepth, 0};
+            b.ShadedQuad({top0, top1, top1 + down, top0 + down}, facing,
+                         {look.ground.edge, look.ground.edge, look.ground.deep, look.ground.deep});
+        }
+    }
+}
+
+void AddHinterland(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
+    engine::MeshBuilder b;
+    for (const TrackPiece& piece : track.pieces) AddHinterlandPiece(b, GroundProfile(piece), look);
+    auto material = std::make_shared<engine::Material>();
+    material->name = "Hinterland";
+    material->grain = look.grain;
+    material->grainSize = 3;
+    auto& r = root.AddChild("Hinterland").AddComponent<engine::MeshRenderer>();
+    r.mesh = b.Finish();
+    r.material = std::move(material);
+}
+
+void AddProp(engine::GameObject& parent, int n, const PropShape& shape,
+             std::shared_ptr<engine::Material> material, Vector3 at, float turn) {
+    engine::GameObject& o = parent.AddChild("Prop" + std::to_string(n));
+    o.transform().SetPosition(at);
+    o.transform().SetEulerAngles({0, turn, 0});
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = shape.mesh;
+    r.material = std::move(material);
+    // Met by the terrain trigger that rides with the followed cart.
+    o.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& box = o.AddComponent<engine::BoxCollider>(shape.size);
+    box.SetCenter({0, 0.5f * shape.size.y, 0});
+    box.SetTrigger(true);
+    o.AddComponent<Controller::MidgroundObject>();
+}
+
+void AddProps(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
+    std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(track.trackId)));
+    struct Kind {
+        std::vector<PropShape> shapes;
+        std::shared_ptr<engine::Material> material;
+    };
+    std::vector<Kind> kinds;
+    for (int k = 0; k < 3; ++k) {
+        Kind kind{{}, MakePropMaterial(look.props[k])};
+        for (int s = 0; s < kShapesPerProp; ++s)
+            kind.shapes.push_back(MakePropShape(look.props[k], look.propColors[k], random));
+        kinds.push_back(std::move(kind));
+    }
+    engine::GameObject& scenery = root.AddChild("Scenery");
+    std::uniform_real_distribution<float> gap(kPropGapMin, kPropGapMax),
+        across(kPropFarX, kPropNearX), turn(0, 360);
+    // Half of the props are of the planet's first kind, the rest split.
+    std::discrete_distribution<int> which({5, 3, 2});
+    const float zStart = track.pieces.front().points.front().z;
+    const float zEnd = track.pieces.back().points.back().z;
+    int n = 0;
+    for (float z = zStart + gap(random); z < zEnd; z += gap(random)) {
+        const std::optional<float> ground = GroundHeightAt(track, z);
+        if (!ground) continue;
+        const Kind& kind = kinds[static_cast<size_t>(which(random))];
+        const PropShape& shape = kind.shapes[random() % kind.shapes.size()];
+        const float x = across(random);
+        AddProp(scenery, n++, shape, kind.material, {x, HinterlandY(x, z, *ground) - 0.1f, z},
+                turn(random));
+    }
+}
+}  // namespace
+
+void AddPlanetScenery(engine::GameObject& root, const TrackDefinition& track,
+                      const PlanetLook& look) {
+    AddHinterland(root, track, look);
+    AddProps(root, track, look);
+}
+
+}  // namespace content::tracks
