@@ -12,7 +12,9 @@
 #include "core/SceneLoader.h"
 #include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "race/TimerController.h"
+#include "replay/ReplayArrays.h"
 #include "replay/playback/ReplayController.h"
 
 namespace Controller {
@@ -119,6 +121,7 @@ engine::Routine RaceController::InitializeRace() {
     Networking& networking = Networking::Instance(engine());
     networking.ResetIsLoaded();
     raceChallenge = networking.CurrentChallenge;
+    RaceAloneIfUnplayable();
     replayController->ClearPlaybackAndRecording();
     isAwaitingStart = true;
     awaitingOpponentResults = false;
@@ -143,6 +146,22 @@ engine::Routine RaceController::InitializeRace() {
     RaceCamera().SetCartRoot(GAMEMANAGER->GetRacingCartRoot());
     co_await engine::WaitSeconds{2};
     StartRaceButton->SetActive(true);
+}
+
+void RaceController::RaceAloneIfUnplayable() {
+    if (!raceChallenge || !raceChallenge->replay) return;
+    const std::optional<std::string> why = WhyReplayCannotPlay(*raceChallenge->replay);
+    if (!why) return;
+    engine::Log::Warning("Challenge #" + raceChallenge->challengeId +
+                         " cannot be played back: " + *why + "; racing alone.");
+    raceChallenge.reset();
+    // Nobody to race against: the stake goes back and no boss is fought.
+    if (GAMEMANAGER->currentPlayerChallengeWager > 0) {
+        GAMEMANAGER->player->coins += GAMEMANAGER->currentPlayerChallengeWager;
+        GAMEMANAGER->currentPlayerChallengeWager = 0;
+        GAMEMANAGER->UpdatePlayerFile();
+    }
+    GAMEMANAGER->IsChallengingBoss = false;
 }
 
 void RaceController::StartRace() {

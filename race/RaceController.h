@@ -196,6 +196,11 @@ class RaceController : public engine::Component, public RaceStatus {
 
   private:
     void CacheSceneObjects();
+    // A challenge whose replay cannot be played back is not raced: no
+    // result is decided against a cart that never moves. The race runs
+    // alone with a warning in the log, the wager taken for it is given back
+    // and a boss race becomes an ordinary one.
+    void RaceAloneIfUnplayable();
     engine::Routine AskToForfeit();
     // The forfeit button reads as the scene made it again.
     void StopAskingToForfeit();

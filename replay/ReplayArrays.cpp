@@ -1,5 +1,7 @@
 #include "replay/ReplayArrays.h"
 
+#include "replay/ReplayFormatError.h"
+
 namespace {
 
 // Lengths after the sample count, by kind.
@@ -71,4 +73,18 @@ std::string ShapeText(const ReplayArrayField& field) {
     for (std::size_t d = 0; d < SampleRank(field.kind); ++d)
         text += ", " + std::to_string(field.sampleLengths[d]);
     return text + "]";
+}
+
+std::optional<std::string> WhyReplayCannotPlay(const Replay& replay) {
+    for (const ReplayArrayField& field : kReplayArrays) {
+        ReplayArray decoded;
+        try {
+            decoded = DecodeReplayArray(field, replay.*field.text);
+        } catch (const ReplayFormatError& error) {
+            return std::string(field.element) + " does not decode (" + error.what() + ")";
+        }
+        if (!HasSampleShape(field, decoded))
+            return std::string(field.element) + " is not " + ShapeText(field);
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,3 +96,7 @@ bool HasSampleShape(const ReplayArrayField& field, const ReplayArray& array);
 
 // The shape as text for messages: "float[n, 4, 3]".
 std::string ShapeText(const ReplayArrayField& field);
+
+// Why the replay cannot be played back: the first of its eight arrays that
+// does not decode, or not to its sample shape; none when all eight do.
+std::optional<std::string> WhyReplayCannotPlay(const Replay& replay);

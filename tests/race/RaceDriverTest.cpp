@@ -333,6 +333,35 @@ TEST_F(RaceThroughDriver, AChallengeWhoseCartCannotBeBuiltIsRefusedAndTheRaceRun
     EXPECT_TRUE(warned);
 }
 
+TEST_F(RaceThroughDriver, AChallengeWhoseReplayCannotBeDecodedIsRacedAloneWithAWarning) {
+    // A challenger far slower than the player: a race decided against it would be a win "Straight".
+    Controller::PlayerChallenge challenge = MakeChallenge({.speed = 2, .seconds = 60});
+    challenge.replay->rootPositions = "not an array";
+    std::ofstream(folder / "undecodable.xml") << Controller::Xml::WritePlayerChallenge(challenge);
+
+    EXPECT_EQ(driver.Ok("start-race ICE1 " + (folder / "undecodable.xml").string())["challenge"],
+              "42");
+    driver.Ok("advance 2.05");
+    driver.Ok("click " + std::string(kStartButton));
+    AdvanceUntil([&] { return Race()["isTiming"].get<bool>(); }, 4);
+    EXPECT_FALSE(Race()["isPlaying"]);
+    EXPECT_FALSE(driver.Ok("hud")["challengerMarkerShown"]) << "no ghost in the other lane";
+    const nlohmann::json log = driver.Ok("log 100");
+    bool warned = false;
+    for (const auto& line : log["lines"]) {
+        const std::string text = line["text"];
+        warned |= line["level"] == "warning" &&
+                  text.starts_with("Challenge #42 cannot be played back: root_positions") &&
+                  text.ends_with("; racing alone.");
+    }
+    EXPECT_TRUE(warned) << log.dump();
+
+    driver.Ok("bot on");
+    AdvanceUntil([&] { return !Race()["condition"].is_null(); }, 90, 0.5);
+    EXPECT_EQ(Race()["condition"], "NoChallenger");
+    EXPECT_EQ(Race()["playerWin"], true);
+}
+
 TEST_F(RaceThroughDriver, AClaimWhoseSaveFailsPaysOnceTellsThePlayerAndSavesWhenItCan) {
     constexpr const char* kSaveNotice = "RacingCanvas/RaceOverUI/ResultUI/SaveNotice";
     auto savedRibbons = [&] {

@@ -85,6 +85,25 @@ TEST_F(RaceAgainstChallenger, EqualTimesGoToThePlayer) {
     EXPECT_EQ(race().shownResult->condition, "Straight");
 }
 
+TEST_F(RaceAgainstChallenger, AnUndecodableReplayGivesTheStakeBackAndFightsNoBoss) {
+    for (const bool isBoss : {false, true}) {
+        auto challenger = Challenger({});
+        challenger->replay->jumpConditions = "not an array";
+        gameManager().IsChallengingBoss = isBoss;
+        const double coinsBefore = gameManager().player->coins;  // the stake already taken
+        SetUpRace("ICE1", {.challenge = challenger, .wager = 250});
+
+        EXPECT_FALSE(race().raceChallenge) << isBoss;
+        EXPECT_DOUBLE_EQ(gameManager().player->coins, coinsBefore + 250) << isBoss;
+        EXPECT_DOUBLE_EQ(gameManager().currentPlayerChallengeWager, 0) << isBoss;
+        EXPECT_FALSE(gameManager().IsChallengingBoss) << isBoss;
+        StartAndRunCountdown();
+        DriveToTheResult();
+        EXPECT_EQ(race().shownResult->condition, "NoChallenger") << isBoss;
+        EXPECT_EQ(TextOf("RaceOverUI/ResultUI/CoinsReward/Amount"), "0") << isBoss;
+    }
+}
+
 TEST_F(RaceAgainstChallenger, TheDistanceDisplayShowsAChallengerFiftyAhead) {
     SetUpRace("ICE1", {.challenge = Challenger({.speed = 20, .seconds = 60})});
     StartAndRunCountdown();
