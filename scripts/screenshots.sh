@@ -54,6 +54,48 @@ SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sou
   --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"; echo "$out/controls.png"
 
+# Each planet mid-race, the bot driving: all six at 16:9, the moon also at
+# 21:9 and the ringed planet at 4:3. Then on the sand the player fires the
+# boost: the flames grow and light the cart and the ground.
+planet_shot() {  # track name size
+  cat >"$data/planet-$2.script" <<SCRIPT
+advance 1
+start-race $1
+advance 3
+click RacingCanvas/LoadingScreen/Background/StartRaceButton
+bot on
+advance 9
+frames 2
+screenshot $out/$2.png
+SCRIPT
+  rm -rf "$data/planet-$2"
+  SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/planet-$2" --no-sound \
+    --size "$3" --script "$data/planet-$2.script" --frames 0 >>"$out/screenshots.log" 2>&1
+  echo "$out/$2.png"
+}
+for planet in ICE SAND MOON POISON MARS RING; do
+  planet_shot "${planet}1" "planet-$planet" 1280x720
+done
+planet_shot MOON2 planet-MOON-21x9 2520x1080
+planet_shot RING2 planet-RING-4x3 1024x768
+cat >"$data/boost.script" <<SCRIPT
+advance 1
+start-race SAND2
+advance 3
+click RacingCanvas/LoadingScreen/Background/StartRaceButton
+advance 3.5
+key down X
+advance 2
+key down C
+advance 1.2
+frames 2
+screenshot $out/boost.png
+SCRIPT
+rm -rf "$data/boost"
+SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/boost" --no-sound \
+  --script "$data/boost.script" --frames 0 >>"$out/screenshots.log" 2>&1
+echo "$out/boost.png"
+
 # The race at 16:9 against a challenger: the HUD mid-race (both carts on the
 # progress bar, the challenger's name over their cart), the finish banner
 # as the cart reaches it, the result panel of a won race with both times

@@ -163,12 +163,14 @@ void BuildEngine(engine::GameObject& root, int level, const CartLook& look) {
 // along -z from the nozzle, glowing and see-through at its edges.
 std::shared_ptr<const engine::Mesh> FlameMesh() {
     engine::MeshBuilder b;
-    b.SetColor({1, 0.95f, 0.7f, 1});
-    b.Frustum({0, 0, 0}, {0, 0, -0.3f}, 0.07f, 0, 10);
-    b.SetColor({1, 0.6f, 0.15f, 0.85f});
-    b.Frustum({0, 0, 0.02f}, {0, 0, -0.5f}, 0.11f, 0, 12);
-    b.SetColor({1, 0.25f, 0.05f, 0.45f});
-    b.Frustum({0, 0, 0.04f}, {0, 0, -0.7f}, 0.15f, 0, 12);
+    b.SetColor({1, 0.97f, 0.8f, 1});
+    b.Frustum({0, 0, 0}, {0, 0, -0.45f}, 0.1f, 0, 10);
+    b.SetColor({1, 0.7f, 0.2f, 0.6f});
+    b.Frustum({0, 0, 0.02f}, {0, 0, -0.8f}, 0.16f, 0, 12);
+    b.SetColor({1, 0.35f, 0.08f, 0.4f});
+    b.Frustum({0, 0, 0.04f}, {0, 0, -1.15f}, 0.22f, 0, 12);
+    b.SetColor({1, 0.2f, 0.05f, 0.18f});
+    b.Frustum({0, 0, 0.06f}, {0, 0, -1.5f}, 0.3f, 0, 12);
     return b.Finish();
 }
 
@@ -186,19 +188,19 @@ void BuildAfterburner(engine::GameObject& root, int level, const CartLook& look)
         flameObject.transform().SetLocalPosition(
             {x / kPartScale.x, 0.85f / kPartScale.y, -1.42f / kPartScale.z});
         // A pilot flame at rest; the boost grows it.
-        flameObject.transform().SetLocalScale({0.7f, 0.7f, 0.35f});
+        flameObject.transform().SetLocalScale({0.45f, 0.45f, 0.2f});
         auto& flameMesh = flameObject.AddComponent<engine::MeshRenderer>();
         flameMesh.mesh = flame;
         flameMesh.material = look.flame;
         flameObject.AddComponent<Controller::Flame>().ActiveScale = {
-            1.1f, 1.1f, 1.5f + 0.3f * static_cast<float>(Tier(level))};
+            1, 1, 1 + 0.25f * static_cast<float>(Tier(level))};
         auto& light = flameObject.AddComponent<engine::Light>();
         light.type = engine::LightType::Point;
         light.color = {1, 0.55f, 0.2f, 1};
         light.intensity = 0;
-        light.range = 7;
+        light.range = 9;
         flameObject.AddComponent<FlameLight>().ActiveIntensity =
-            1.6f + 0.3f * static_cast<float>(Tier(level));
+            2.2f + 0.4f * static_cast<float>(Tier(level));
     }
 }
 

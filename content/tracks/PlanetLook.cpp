@@ -9,8 +9,8 @@ using engine::Color;
 // the view, whose lower part the backdrops cover.
 const PlanetLook kLooks[] = {
     {.planetId = "ICE",
-     .skyTop = {0.22f, 0.45f, 0.78f, 1},
-     .skyMiddle = {0.55f, 0.76f, 0.94f, 1},
+     .skyTop = {0.14f, 0.36f, 0.72f, 1},
+     .skyMiddle = {0.42f, 0.66f, 0.92f, 1},
      .skyHorizon = {0.88f, 0.95f, 1.0f, 1},
      .sunLight = {1.0f, 0.97f, 0.94f, 1},
      .ambient = {0.39f, 0.45f, 0.55f, 1},
@@ -73,8 +73,8 @@ const PlanetLook kLooks[] = {
      .sunAngles = {30, -70, 0},
      .sun = {.lit = {1, 1, 1, 1},
              .radius = 7,
-             .height = 40,
-             .along = -230,
+             .height = 30,
+             .along = -520,
              .glow = {0.8f, 0.85f, 1, 0.25f}},
      .moon = {.lit = {0.45f, 0.7f, 1.0f, 1},
               .shaded = {0.03f, 0.06f, 0.16f, 1},

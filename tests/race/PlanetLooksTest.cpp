@@ -1,0 +1,139 @@
+// One frame of a race on each planet, drawn offscreen as the window draws
+// it: the sky, the backdrops, the ground and the cart each cover a region
+// of their own colour, none of them flat, and the cart is large enough to
+// read.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/window/WindowHost.h"
+#include "tests/engine/window/Headless.h"
+#include "tests/support/game/RaceFixture.h"
+
+namespace {
+
+constexpr int kWidth = 960, kHeight = 540;
+
+struct Region {
+    std::string name;
+    size_t pixels = 0;
+    std::array<double, 3> mean{};
+    std::array<double, 3> behind{};  // the mean of what shows there without it
+    double spread = 0;               // RMS distance of its pixels from the mean, 0..255
+    int left = kWidth, right = -1;
+};
+
+class PlanetLooks : public ::testing::TestWithParam<const char*>, public TestRace {
+  protected:
+    PlanetLooks() {
+        UseHeadlessDevicesUnlessTold();
+        window = std::make_unique<engine::WindowHost>(
+            engine, engine::WindowSettings{.width = kWidth, .height = kHeight, .hasSound = false});
+    }
+
+    // The pixels that change when the objects `hide` picks are switched
+    // off: what they cover in the frame `full`.
+    Region Covered(const std::string& name, const engine::FrameImage& full,
+                   const std::function<std::vector<engine::GameObject*>()>& hide) {
+        std::vector<engine::GameObject*> objects = hide();
+        for (auto* o : objects) o->SetActive(false);
+        const engine::FrameImage without = window->Capture();
+        for (auto* o : objects) o->SetActive(true);
+        Region r{.name = name};
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < full.rgba.size(); i += 4) {
+            int difference = 0;
+            for (int c = 0; c < 3; ++c)
+                difference += std::abs(full.rgba[i + c] - without.rgba[i + c]);
+            if (difference <= 24) continue;
+            changed.push_back(i);
+            const int x = static_cast<int>((i / 4) % kWidth);
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x);
+            for (int c = 0; c < 3; ++c) {
+                r.mean[c] += full.rgba[i + c];
+                r.behind[c] += without.rgba[i + c];
+            }
+        }
+        r.pixels = changed.size();
+        if (changed.empty()) return r;
+        for (int c = 0; c < 3; ++c) {
+            r.mean[c] /= static_cast<double>(changed.size());
+            r.behind[c] /= static_cast<double>(changed.size());
+        }
+        for (size_t i : changed) {
+            for (int c = 0; c < 3; ++c) r.spread += std::pow(full.rgba[i + c] - r.mean[c], 2);
+        }
+        r.spread = std::sqrt(r.spread / static_cast<double>(changed.size()));
+        return r;
+    }
+
+    std::vector<engine::GameObject*> TrackChildren(const std::string& prefix) const {
+        std::vector<engine::GameObject*> found;
+        for (const auto& track : engine.RequirePath("RacingSceneObjects/Tracks").children()) {
+            if (!track->name().ends_with("(Clone)")) continue;
+            for (const auto& child : track->children()) {
+                if (child->name().starts_with(prefix)) found.push_back(child.get());
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<engine::WindowHost> window;
+};
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) +
+                     std::pow(a[2] - b[2], 2));
+}
+
+TEST_P(PlanetLooks, SkyBackdropGroundAndCartEachShowInColoursOfTheirOwn) {
+    SetUpRace(GetParam());
+    StartAndRunCountdown();
+    // Mid-race: a few seconds of driving.
+    Press("GoButton");
+    RunFor(4);
+    const engine::FrameImage full = window->Capture();
+
+    const Region regions[] = {
+        Covered("sky", full, [&] { return TrackChildren("Sky"); }),
+        Covered("backdrop", full, [&] { return TrackChildren("Backdrop"); }),
+        Covered("ground", full, [&] { return TrackChildren("Ground"); }),
+    };
+    const double screen = static_cast<double>(kWidth) * kHeight;
+    for (const Region& r : regions) {
+        // Each takes a good part of the screen, and none is one flat colour.
+        EXPECT_GT(static_cast<double>(r.pixels), 0.05 * screen) << r.name;
+        EXPECT_GT(r.spread, 10.0) << r.name << " is flat";
+    }
+    for (size_t a = 0; a < std::size(regions); ++a) {
+        for (size_t b = a + 1; b < std::size(regions); ++b) {
+            EXPECT_GT(Distance(regions[a].mean, regions[b].mean), 20.0)
+                << regions[a].name << " and " << regions[b].name << " look alike";
+        }
+    }
+    // The cart stands out from the ground and sky it covers.
+    const Region cart =
+        Covered("cart", full, [&] { return std::vector{&engine.RequirePath("racing_cart_root")}; });
+    EXPECT_GT(cart.spread, 10.0) << "the cart is flat";
+    EXPECT_GT(Distance(cart.mean, cart.behind), 40.0) << "the cart melts into what is behind it";
+    EXPECT_GE(static_cast<double>(cart.right - cart.left + 1) / kWidth, 0.06)
+        << "the cart spans too little of the screen";
+    // Many colours in all, not a handful.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < full.rgba.size(); i += 4) {
+        colours.insert((full.rgba[i] >> 3) << 10 | (full.rgba[i + 1] >> 3) << 5 |
+                       full.rgba[i + 2] >> 3);
+    }
+    EXPECT_GT(colours.size(), 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlanet, PlanetLooks,
+                         ::testing::Values("ICE1", "SAND1", "MOON1", "POISON1", "MARS1", "RING1"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
