@@ -129,6 +129,15 @@ class Engine {
     const Settings& settings();
     void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
+    // The screen's size in pixels as the host last drew it; a game without
+    // a window stands for a 1920 x 1080 screen.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
     NetworkReachability networkReachability() const { return reachability_; }
     void SetNetworkReachability(NetworkReachability r) { reachability_ = r; }
 
@@ -183,6 +192,7 @@ class Engine {
     Time time_;
     Input input_;
     int targetFrameRate_ = 60;
+    int screenWidth_ = 1920, screenHeight_ = 1080;
     NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
     std::optional<Settings> settings_;
     std::map<std::string, SceneBuilder, std::less<>> sceneBuilders_;

@@ -14,6 +14,9 @@ namespace Controller {
 namespace {
 // How far the camera turns to bring the paint shop's side of the cart in view.
 constexpr float kMaterialPanelTurnDegrees = 4.5f;
+// A screen up to about 16:9 (width at least the height, under twice it)
+// shows the cart from a slightly turned camera; wider ones have room enough.
+constexpr float kNearSquareTurnDegrees = 2;
 
 void Turn(engine::GameObject& camera, float degrees) {
     engine::Vector3 angles = camera.transform().localEulerAngles();
@@ -59,6 +62,8 @@ void ItemController::Awake() {
     vehiclePowerText_ = &TextAt(*vehiclePower_, "VehiclePowerText");
     engine::GameObject& sceneObjects = engine().RequirePath("GarageSceneObjects");
     camera_ = &sceneObjects.RequireChild("MainCamera");
+    if (engine().screenHeight() > 0 && engine().screenWidth() / engine().screenHeight() == 1)
+        Turn(*camera_, kNearSquareTurnDegrees);
     IceScene = &sceneObjects.RequireChild("IceScene");
     SandScene = &sceneObjects.RequireChild("SandScene");
     MoonScene = &sceneObjects.RequireChild("MoonScene");

@@ -18,8 +18,6 @@
 namespace Controller {
 
 namespace {
-// The headless screen; the window's own size is not known at creation.
-constexpr int kReferenceWidth = 1920, kReferenceHeight = 1080;
 constexpr float kRockMass = 1000, kStepSeconds = 0.02f;  // kg, s
 
 std::string UpperCase(std::string text) {
@@ -52,7 +50,7 @@ void MenuController::Awake() {
     for (engine::GameObject* box : {SettingsUI, ConfirmNameBox, ConfirmResetBox, RestartGameBox})
         box->SetActive(false);
 
-    ChooseBackground(kReferenceWidth, kReferenceHeight);
+    ChooseBackground(engine().screenWidth(), engine().screenHeight());
     WireStartButtons();
     WireSettings(SettingsUI->RequireChild("Background"));
     WireNameBox();

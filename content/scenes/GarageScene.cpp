@@ -15,9 +15,10 @@ void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("GarageSceneObjects");
     engine::GameObject& camera = objects.AddChild("MainCamera");
     // Front right of the cart, a little above it, turned so that the cart
-    // stands right of the levelers.
+    // stands right of the levelers; on screens up to 16:9 the garage turns
+    // it 2 degrees further.
     camera.transform().SetPosition({5.0f, 2.1f, 3.6f});
-    camera.transform().SetEulerAngles({11, 226, 0});
+    camera.transform().SetEulerAngles({11, 224, 0});
     camera.AddComponent<engine::Camera>().fieldOfView = 40;
     engine::GameObject& sun = objects.AddChild("Sun");
     sun.transform().SetEulerAngles({45, 200, 0});

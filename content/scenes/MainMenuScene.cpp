@@ -18,6 +18,7 @@ using engine::Vector3;
 
 constexpr Color kBoxColor{0.08f, 0.1f, 0.18f, 0.96f};
 constexpr Color kCancelColor{0.45f, 0.2f, 0.2f, 1};
+constexpr int kStarCount = 260;  // per wall
 
 engine::MeshRenderer& AddMesh(engine::GameObject& o, std::shared_ptr<const engine::Mesh> mesh,
                               Color color) {
@@ -28,6 +29,26 @@ engine::MeshRenderer& AddMesh(engine::GameObject& o, std::shared_ptr<const engin
     return r;
 }
 
+// A dark wall 100 m ahead of the camera, wide and tall enough for its 60
+// degree view, with faint stars scattered over its face.
+void BuildStarryWall(engine::GameObject& objects, std::string name, Color color) {
+    constexpr Vector3 kWallSize{440, 140, 1};  // m
+    engine::GameObject& wall = objects.AddChild(std::move(name));
+    wall.transform().SetLocalPosition({0, 0, 60});
+    AddMesh(wall, engine::Mesh::Box(kWallSize), color);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-kWallSize.x / 2, kWallSize.x / 2),
+        up(-kWallSize.y / 2, kWallSize.y / 2), shade(0.45f, 1);
+    const std::shared_ptr<const engine::Mesh> stars[] = {engine::Mesh::Box({0.25f, 0.25f, 0.1f}),
+                                                         engine::Mesh::Box({0.45f, 0.45f, 0.1f})};
+    for (int i = 0; i < kStarCount; ++i) {
+        engine::GameObject& star = wall.AddChild("Star" + std::to_string(i));
+        star.transform().SetLocalPosition({across(random), up(random), -0.6f});
+        const float light = shade(random);
+        AddMesh(star, stars[i % 2], {light * 0.9f, light * 0.92f, light, 1});
+    }
+}
+
 void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& objects = scene.CreateRoot("MainMenuSceneObjects");
     engine::GameObject& camera = objects.AddChild("MainCamera");
@@ -35,17 +56,10 @@ void BuildSceneObjects(engine::Scene& scene) {
     camera.AddComponent<engine::Camera>().backgroundColor = {0.02f, 0.02f, 0.06f, 1};
     objects.AddChild("Sun").transform().SetEulerAngles({30, 20, 0});
     objects.RequireChild("Sun").AddComponent<engine::Light>();
-    // Two walls for two screen shapes; the menu shows one.
-    AddMesh(objects.AddChild("Background"), engine::Mesh::Box({160, 120, 1}),
-            {0.05f, 0.05f, 0.12f, 1})
-        .gameObject()
-        .transform()
-        .SetLocalPosition({0, 0, 60});
-    AddMesh(objects.AddChild("16x9Background"), engine::Mesh::Box({170, 96, 1}),
-            {0.06f, 0.04f, 0.14f, 1})
-        .gameObject()
-        .transform()
-        .SetLocalPosition({0, 0, 60});
+    // Two walls for two screen shapes; the menu shows one. Either fills the
+    // view of every screen, from a phone held upright to 32:9.
+    BuildStarryWall(objects, "Background", {0.05f, 0.05f, 0.12f, 1});
+    BuildStarryWall(objects, "16x9Background", {0.06f, 0.04f, 0.14f, 1});
     engine::GameObject& asteroids = objects.AddChild("Asteroids");
     std::mt19937 random(7);
     std::uniform_real_distribution<float> across(-45, 45), up(-25, 25), deep(0, 40), size(0.6f, 3);

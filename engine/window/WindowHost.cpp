@@ -86,6 +86,7 @@ struct WindowHost::State {
     void Render() {
         int w = 0, h = 0;
         Size(w, h);
+        engine.SetScreenSize(w, h);
         if (multisampled) multisampled->Bind(w, h);
         scene->Draw(engine, world, w, h);
         if (multisampled) multisampled->Resolve();
@@ -146,6 +147,10 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());
     }
     SDL_StopTextInput();  // until a text input has focus
+    // Scenes built from now on see the window's shape.
+    int width = 0, height = 0;
+    s.Size(width, height);
+    engine.SetScreenSize(width, height);
     s.events = std::make_unique<WindowEvents>(engine, s.ui, s.window);
     s.scene = std::make_unique<SceneRenderer>();
     s.interface = std::make_unique<UiRenderer>(std::move(settings.pictures));

@@ -4,7 +4,8 @@
 
 #include "core/SceneObjectNames.h"
 
-TestGame::TestGame() {
+TestGame::TestGame(int screenWidth, int screenHeight) {
+    engine.SetScreenSize(screenWidth, screenHeight);
     host.Start();
     RunFor(1);
     if (!loader().isGameLoaded) throw std::runtime_error("the game did not load");

@@ -15,8 +15,9 @@
 // use it too; tests take it as GameFixture.
 class TestGame {
   public:
-    // Throws when the game has not loaded within a second of game time.
-    TestGame();
+    // Throws when the game has not loaded within a second of game time. The
+    // scenes are built for a screen of that size (pixels).
+    explicit TestGame(int screenWidth = 1920, int screenHeight = 1080);
     TestGame(const TestGame&) = delete;
     TestGame& operator=(const TestGame&) = delete;
 
