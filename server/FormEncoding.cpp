@@ -13,22 +13,24 @@ int HexValue(char c) {
 }  // namespace
 
 std::string DecodeFormComponent(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
+    // Written through a pointer into a string of the largest size: a full
+    // race's form is 1.3 MB, and appending byte by byte cost more than the
+    // rest of its decoding.
+    std::string decoded(text.size(), '\0');
+    char* out = decoded.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '+') {
-            decoded += ' ';
-        } else if (c == '%') {
+        if (c == '%') {
             int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
             int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
             if (high < 0 || low < 0) throw BadRequest("bad percent escape in form data");
-            decoded += static_cast<char>(high * 16 + low);
+            *out++ = static_cast<char>(high * 16 + low);
             i += 2;
         } else {
-            decoded += c;
+            *out++ = c == '+' ? ' ' : c;
         }
     }
+    decoded.resize(static_cast<std::size_t>(out - decoded.data()));
     return decoded;
 }
 

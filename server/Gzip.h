@@ -7,9 +7,10 @@
 namespace server {
 
 // Compression level of stored challenges, compressed once at upload. On a
-// race's replay text (bench/server) level 6 gives 0.40 of the size in about
-// 16 ms; 12 saves 3 % more for six times the time, 1 loses 1 % for half.
-inline constexpr int storedGzipLevel = 6;
+// race's replay text (bench/server) level 1 gives 0.401 of the size in about
+// 6 ms, 6 gives 0.398 in 11 ms and 12 0.384 in 77 ms: the upload's largest
+// cost, for less than 1 % of the bytes.
+inline constexpr int storedGzipLevel = 1;
 
 // The gzip member (RFC 1952) of `data`, as sent with Content-Encoding: gzip.
 std::string GzipCompress(std::string_view data, int level = storedGzipLevel);

@@ -66,12 +66,25 @@ HttpServer::HttpServer(const ServerSettings& settings, ChallengeService& service
       connectionLimits(DescriptorBoundConnections(settings.maxConnections),
                        static_cast<std::size_t>(settings.maxConnectionsPerAddress)),
       hosts(MakeHosts(service, tls ? &*tls : nullptr, uploadLimit, settings.threads)),
+      uploadHosts(settings.uploadThreads > 0 ? MakeHosts(service, tls ? &*tls : nullptr,
+                                                         uploadLimit, settings.uploadThreads)
+                                             : decltype(uploadHosts){}),
       acceptor(hosts.front()->ioContext) {
+    for (auto& host : uploadHosts) uploadThreads.hosts.push_back(host.get());
+    if (!uploadHosts.empty())
+        for (auto& host : hosts) host->uploadThreads = &uploadThreads;
     acceptor.open(settings.endpoint.protocol());
     acceptor.set_option(asio::socket_base::reuse_address(true));
     acceptor.bind(settings.endpoint);
     acceptor.listen(asio::socket_base::max_listen_connections);
-    for (auto& host : hosts) keepRunning.push_back(asio::make_work_guard(host->ioContext));
+    ForEachHost([this](SessionHost& host) {
+        keepRunning.push_back(asio::make_work_guard(host.ioContext));
+    });
+}
+
+void HttpServer::ForEachHost(const std::function<void(SessionHost&)>& call) {
+    for (auto& host : hosts) call(*host);
+    for (auto& host : uploadHosts) call(*host);
 }
 
 HttpServer::~HttpServer() {
@@ -83,8 +96,8 @@ tcp::endpoint HttpServer::LocalEndpoint() const { return acceptor.local_endpoint
 
 void HttpServer::Start() {
     Accept();
-    for (auto& host : hosts) {
-        threads.emplace_back([&context = host->ioContext] {
+    ForEachHost([this](SessionHost& host) {
+        threads.emplace_back([&context = host.ioContext] {
             // A handler that throws (out of memory, say) loses its own
             // connection only; the thread goes on serving the others.
             for (;;) {
@@ -96,7 +109,7 @@ void HttpServer::Start() {
                 }
             }
         });
-    }
+    });
 }
 
 void HttpServer::Accept() {
@@ -147,8 +160,9 @@ void HttpServer::TurnAway(tcp::socket& socket, bool serverFull) {
     }
     socket.close(ignored);
     if (serverFull)
-        for (auto& host : hosts)
-            asio::post(host->ioContext, [&host = *host] { EvictIdle(host, evictedPerThread); });
+        ForEachHost([](SessionHost& host) {
+            asio::post(host.ioContext, [&host] { EvictIdle(host, evictedPerThread); });
+        });
 }
 
 void HttpServer::Stop() {
@@ -156,12 +170,13 @@ void HttpServer::Stop() {
         boost::system::error_code ignored;
         acceptor.close(ignored);
     });
-    for (auto& host : hosts) asio::post(host->ioContext, [&host = *host] { StopSessions(host); });
+    ForEachHost(
+        [](SessionHost& host) { asio::post(host.ioContext, [&host] { StopSessions(host); }); });
     for (auto& guard : keepRunning) guard.reset();
 }
 
 void HttpServer::Abort() {
-    for (auto& host : hosts) host->ioContext.stop();
+    ForEachHost([](SessionHost& host) { host.ioContext.stop(); });
 }
 
 void HttpServer::Wait() {

@@ -3,6 +3,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct ServerSettings {
     boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address("127.0.0.1"),
                                             8088};  // port 0: any free port
     int threads = 4;
+    int uploadThreads = 2;  // threads that read and answer uploads (plain HTTP); 0: the others do
     std::string certificatePath;  // PEM chain; TLS when set, with keyPath
     std::string keyPath;          // PEM private key
     int uploadsPerMinute = 30;    // per address; 0 for no limit
@@ -28,7 +30,8 @@ struct ServerSettings {
 
 // The listening socket and the threads that serve its connections. One
 // thread accepts and hands each connection to the next thread in turn; every
-// thread runs its own io_context, so a connection lives on one thread only.
+// thread runs its own io_context, so a connection lives on one thread at a
+// time. A plain-HTTP connection that uploads moves to an upload thread.
 class HttpServer {
   public:
     // Binds and listens (and loads the TLS certificate). Throws
@@ -53,11 +56,15 @@ class HttpServer {
     // Answers a connection beyond the caps with 503 and closes it; when the
     // server is full, idle keep-alive connections make room for the retry.
     void TurnAway(boost::asio::ip::tcp::socket& socket, bool serverFull);
+    // Every host, the upload threads' included.
+    void ForEachHost(const std::function<void(SessionHost&)>& call);
 
     std::optional<boost::asio::ssl::context> tls;
     UploadRateLimit uploadLimit;
     ConnectionLimits connectionLimits;
     std::vector<std::unique_ptr<SessionHost>> hosts;
+    std::vector<std::unique_ptr<SessionHost>> uploadHosts;
+    UploadThreads uploadThreads;
     std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>
         keepRunning;
     boost::asio::ip::tcp::acceptor acceptor;  // runs on hosts[0]

@@ -1,5 +1,7 @@
 #include "server/HttpSession.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -69,13 +71,14 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
   private:
     static constexpr bool isTls = !std::is_same_v<Stream, beast::tcp_stream>;
     enum class State { Idle, Busy, Closing };
+    using Parser = http::request_parser<http::string_body>;
 
     beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream); }
 
     void ReadHeader() {
         state = State::Idle;
         if (host.isStopping) return Tcp().close();
-        parser.emplace();
+        parser = std::make_unique<Parser>();
         parser->header_limit(headerLimit);
         parser->body_limit(maxUploadBytes);
         Tcp().expires_after(idleTimeout);
@@ -89,6 +92,42 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     void OnHeader(beast::error_code error) {
         if (error) return Refuse(error);
         BeginRequest();
+        if constexpr (!isTls) {
+            if (host.uploadThreads && method == "POST" && path == "/SaveChallenge.php")
+                return MoveTo(host.uploadThreads->Next());
+        }
+        ReadRest();
+    }
+
+    // The connection, its request half read, goes on on `target`'s thread
+    // (plain TCP only: a TLS session cannot leave its stream).
+    void MoveTo(SessionHost& target) {
+        beast::error_code error;
+        const auto protocol = Tcp().socket().local_endpoint(error).protocol();
+        const auto descriptor = error ? -1 : Tcp().socket().release(error);
+        if (error) return Tcp().close();
+        asio::post(target.ioContext, [&target, descriptor, protocol, remote = std::move(remote),
+                                      ticket = std::move(ticket), buffer = std::move(buffer),
+                                      parser = std::move(parser), method = std::move(method),
+                                      path = std::move(path), started = started]() mutable {
+            asio::ip::tcp::socket socket(target.ioContext);
+            beast::error_code error;
+            socket.assign(protocol, descriptor, error);
+            if (error) return static_cast<void>(::close(descriptor));
+            auto moved = std::make_shared<Session>(Stream(std::move(socket)), target,
+                                                   std::move(remote), std::move(ticket));
+            moved->state = State::Busy;
+            moved->buffer = std::move(buffer);
+            moved->parser = std::move(parser);
+            moved->method = std::move(method);
+            moved->path = std::move(path);
+            moved->started = started;
+            moved->ReadRest();
+        });
+    }
+
+    // After the header: the body, once the client is told to send it.
+    void ReadRest() {
         const Request& request = parser->get();
         bool expectsContinue = beast::iequals(request[http::field::expect], "100-continue");
         if (expectsContinue && !parser->is_done()) {
@@ -239,7 +278,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     ConnectionLimits::Ticket ticket;
     State state = State::Idle;
     beast::flat_buffer buffer;
-    std::optional<http::request_parser<http::string_body>> parser;
+    std::unique_ptr<Parser> parser;
     http::response<http::empty_body> continueResponse;
     Response response;
     std::string method, path;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <unordered_set>
+#include <vector>
 
 #include "server/ChallengeService.h"
 #include "server/ConnectionLimits.h"
@@ -22,6 +24,17 @@ class SessionBase {
     virtual bool IsIdle() const = 0;
 };
 
+struct SessionHost;
+
+// The threads that take over every plain-HTTP connection once it sends an
+// upload, so that downloads crowding the connection threads never hold up
+// reading one (a full race is 1.3 MB) and uploads cannot slow downloads.
+struct UploadThreads {
+    std::vector<SessionHost*> hosts;
+    std::atomic<std::size_t> next = 0;
+    SessionHost& Next() { return *hosts[next++ % hosts.size()]; }
+};
+
 // One server thread and the connections it runs. Everything here is touched
 // only from that thread, so connections need no locks.
 struct SessionHost {
@@ -33,6 +46,9 @@ struct SessionHost {
     UploadRateLimit& uploadLimit;    // shared by every thread
     boost::asio::ssl::context* tls;  // none for plain HTTP
     bool isStopping = false;
+    // Where this thread's connections go when they upload; none on the
+    // upload threads themselves.
+    UploadThreads* uploadThreads = nullptr;
     std::unordered_set<SessionBase*> sessions;
     // Last, so that it goes first: the sessions it still holds leave `sessions` as they go.
     boost::asio::io_context ioContext{1};

@@ -33,13 +33,15 @@ boost::asio::ip::tcp::endpoint ParseListen(std::string_view text) {
 
 const char* const serverUsage =
     "usage: gravcart-server [--listen ADDRESS:PORT] [--db PATH|URI] [--threads N] "
-    "[--upload-workers N] "
+    "[--upload-threads N] [--upload-workers N] "
     "[--cert PEM --key "
     "PEM]\n"
     "  --listen   address to serve on (default 127.0.0.1:8088; port 0 picks a free one)\n"
     "  --db       SQLite database file, or a PostgreSQL URI postgresql://USER@HOST/DB, its\n"
     "             schema created if missing (default gravcart-challenges.db)\n"
     "  --threads  threads serving connections (default 4)\n"
+    "  --upload-threads  threads reading and answering uploads, which plain-HTTP connections\n"
+    "             move to when they upload; 0 leaves them on their own thread (default 2)\n"
     "  --upload-workers  threads validating and compressing uploads (default: one per core)\n"
     "  --uploads-per-minute  uploads one address may make per minute after a burst of 10, 0 for\n"
     "             no limit (default 30)\n"
@@ -68,6 +70,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.databasePath = value;
         else if (name == "--threads")
             options.http.threads = ParseInteger(value, 1, 256, "--threads");
+        else if (name == "--upload-threads")
+            options.http.uploadThreads = ParseInteger(value, 0, 256, "--upload-threads");
         else if (name == "--uploads-per-minute")
             options.http.uploadsPerMinute = ParseInteger(value, 0, 1000000, "--uploads-per-minute");
         else if (name == "--log")

@@ -22,7 +22,10 @@ PRAGMA mmap_size = 2147418112;
 PRAGMA journal_size_limit = 67108864;
 )sql";
 
-// Bodies sit in tables of their own so that reading one never walks past the other.
+// Bodies sit in a table of their own so that reading the rest never walks
+// past them. Only the gzip form is stored (a plain download is inflated from
+// it), so an upload writes a third of the bytes; a database from before keeps
+// the same bodies in gzip_bodies and loses only the duplicate.
 constexpr const char* schema = R"sql(
 BEGIN IMMEDIATE;
 CREATE TABLE IF NOT EXISTS challenge_ids (next_id INTEGER NOT NULL);
@@ -43,7 +46,7 @@ CREATE TABLE IF NOT EXISTS challenges (
     UNIQUE (track_id, power_group, slot)
 );
 CREATE INDEX IF NOT EXISTS challenges_by_age ON challenges (track_id, power_group, id);
-CREATE TABLE IF NOT EXISTS plain_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
+DROP TABLE IF EXISTS plain_bodies;
 CREATE TABLE IF NOT EXISTS gzip_bodies (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
 COMMIT;
 )sql";
@@ -91,9 +94,10 @@ class Statement {
         sqlite3_clear_bindings(statement);
     }
     std::int64_t Integer(int column) { return sqlite3_column_int64(statement, column); }
-    std::string Blob(int column) {
+    // Valid until the next Step, Done or Run.
+    std::string_view Blob(int column) {
         auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-        return std::string(bytes, bytes + sqlite3_column_bytes(statement, column));
+        return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
     }
 
   private:
@@ -158,7 +162,6 @@ struct SqliteChallengeStore::Connection {
               insertChallenge(db,
                               "INSERT INTO challenges (id, track_id, power_group, slot, username) "
                               "VALUES (?1, ?2, ?3, ?4, ?5)"),
-              insertPlain(db, "INSERT INTO plain_bodies (id, bytes) VALUES (?1, ?2)"),
               insertGzip(db, "INSERT INTO gzip_bodies (id, bytes) VALUES (?1, ?2)"),
               count(db,
                     "SELECT challenge_count FROM challenge_groups WHERE track_id = ?1 AND "
@@ -167,7 +170,6 @@ struct SqliteChallengeStore::Connection {
                      "SELECT id, slot FROM challenges WHERE track_id = ?1 AND power_group = ?2 "
                      "ORDER BY id LIMIT 1"),
               deleteChallenge(db, "DELETE FROM challenges WHERE id = ?1"),
-              deletePlain(db, "DELETE FROM plain_bodies WHERE id = ?1"),
               deleteGzip(db, "DELETE FROM gzip_bodies WHERE id = ?1"),
               moveSlot(db,
                        "UPDATE challenges SET slot = ?4 WHERE track_id = ?1 AND power_group = ?2 "
@@ -175,16 +177,12 @@ struct SqliteChallengeStore::Connection {
               shrinkGroup(db,
                           "UPDATE challenge_groups SET challenge_count = challenge_count - 1 "
                           "WHERE track_id = ?1 AND power_group = ?2"),
-              loadPlain(db,
-                        "SELECT b.bytes FROM challenges c JOIN plain_bodies b ON b.id = c.id "
-                        "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3"),
               loadGzip(db,
                        "SELECT b.bytes FROM challenges c JOIN gzip_bodies b ON b.id = c.id "
                        "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3") {}
-        Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertPlain,
-            insertGzip;
-        Statement count, oldest, deleteChallenge, deletePlain, deleteGzip, moveSlot, shrinkGroup;
-        Statement loadPlain, loadGzip;
+        Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertGzip;
+        Statement count, oldest, deleteChallenge, deleteGzip, moveSlot, shrinkGroup;
+        Statement loadGzip;
     };
 
     // Prepared after the schema exists.
@@ -248,7 +246,6 @@ void SqliteChallengeStore::MakeRoom(Lease& lease, std::string_view trackId, int 
         std::int64_t id = oldest.Integer(0), slot = oldest.Integer(1);
         oldest.Done();
         lease->deleteChallenge.Run(id).Done();
-        lease->deletePlain.Run(id).Done();
         lease->deleteGzip.Run(id).Done();
         if (slot != challenges - 1)
             lease->moveSlot.Run(trackId, vehiclePowerGroup, challenges - 1, slot).Done();
@@ -277,8 +274,6 @@ std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
                 .Run(id, challenge.trackId, challenge.vehiclePowerGroup, slot, challenge.username)
                 .Done();
             std::string idText = std::to_string(id);
-            std::string body = idText + challenge.bodyAfterId;
-            lease->insertPlain.Run(id, Bytes{body}).Done();
             std::string gzipBody =
                 GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId);
             lease->insertGzip.Run(id, Bytes{gzipBody}).Done();
@@ -308,10 +303,12 @@ std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view tra
     if (challenges <= 0) return std::nullopt;
     std::int64_t slot = std::uniform_int_distribution<std::int64_t>(0, challenges - 1)(random);
 
-    Statement& load = encoding == BodyEncoding::Gzip ? lease->loadGzip : lease->loadPlain;
-    load.Run(trackId, vehiclePowerGroup, slot);
+    Statement& load = lease->loadGzip.Run(trackId, vehiclePowerGroup, slot);
     if (!load.Step()) throw StoreError("challenge slot " + std::to_string(slot) + " is missing");
-    std::string body = load.Blob(0);
+    std::optional<std::string> body = encoding == BodyEncoding::Gzip
+                                          ? std::string(load.Blob(0))
+                                          : GzipDecompress(load.Blob(0));
+    if (!body) throw StoreError("challenge slot " + std::to_string(slot) + " does not inflate");
     load.Done();
     return body;
 }
