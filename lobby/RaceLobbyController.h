@@ -24,6 +24,9 @@ struct LobbyRandom {
     int Next(int a, int b);
     // A uniform double in [0, 1).
     double NextDouble();
+    // Starts the draws again from `seed`: the same presses then meet the same
+    // lobby (track, searched group, approval, waits), as scripted plays need.
+    void Seed(unsigned seed) { generator.seed(seed); }
     std::mt19937 generator;
 };
 

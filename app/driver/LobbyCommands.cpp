@@ -2,6 +2,7 @@
 #include "core/GameManager.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
+#include "engine/TextParsing.h"
 #include "lobby/RaceLobbyController.h"
 
 namespace app {
@@ -81,6 +82,13 @@ void AddLobbyCommands(Driver& d) {
         auto& loader = Controller::SceneLoader::Instance(d.engine());
         loader.SetSceneActive("RaceLobby");
         return nlohmann::json{{"scene", loader.GetActiveSceneName()}};
+    });
+    d.Add("lobby-seed", [](const CommandArgs& a) {
+        a.ExpectCount(1, "lobby-seed N");
+        const std::optional<unsigned> seed = engine::ParseNumber<unsigned>(a.words[0]);
+        if (!seed) throw CommandError("the seed must be a whole number from 0 to 4294967295");
+        Controller::RaceLobbyController::rand.Seed(*seed);
+        return nlohmann::json{{"seed", *seed}};
     });
     d.Add("online", [&d](const CommandArgs& a) {
         a.ExpectCount(1, "online on|off");

@@ -119,9 +119,15 @@ TEST_F(RaceLobby, RaisingAndLoweringMoveTheWagerByATenthAndRaceTakesItOnceAndSta
 TEST_F(RaceLobby, ARaiseBeyondTheCoinsIsRefusedAndAHighRaiseIsSoonerOrLaterDeclined) {
     SeedIceTracks(server, 1, "Frosty Racer");
     SeedIceTracks(server, 2, "Frosty Racer");
+    // The offer is 42,600 and the coins stop the raises at 91,316: each
+    // approval is a draw with a chance of 0.47. Each game seeds the lobby's
+    // draws, so every run plays the same games: the first approved, the
+    // second declined.
     bool declined = false;
+    int approved = 0;
     for (int game = 0; game < 8 && !declined; ++game) {
         StartGame();
+        driver->Ok("lobby-seed " + std::to_string(game + 1));
         EnterFromTheHubAndFindAChallenger();
         // Raise until the coins stop it: the last raises change nothing.
         for (int i = 0; i < 40; ++i) driver->Ok("click " + kWager + "IncreaseWagerButton");
@@ -134,6 +140,7 @@ TEST_F(RaceLobby, ARaiseBeyondTheCoinsIsRefusedAndAHighRaiseIsSoonerOrLaterDecli
         if (!declined) {
             EXPECT_EQ(driver->Ok("scene")["scene"], "Racing");
             EXPECT_NEAR(Coins(), 100000 - raised, 1e-6);
+            ++approved;
             continue;
         }
         EXPECT_EQ(driver->Ok("find " + kBoxes +
@@ -144,7 +151,8 @@ TEST_F(RaceLobby, ARaiseBeyondTheCoinsIsRefusedAndAHighRaiseIsSoonerOrLaterDecli
         EXPECT_TRUE(Lobby()["box"].is_null());
         RunUntil([&] { return Lobby()["skipRunning"] == true; });
     }
-    EXPECT_TRUE(declined) << "a wager raised about tenfold is approved about one time in ten";
+    EXPECT_TRUE(declined) << "a wager raised about twofold is approved about one time in two";
+    EXPECT_GT(approved, 0) << "the seeds no longer play an approved raise first";
 }
 
 TEST_F(RaceLobby, AnOfferLeftStandingExpiresAndItsBoxLeadsToANewSearch) {
