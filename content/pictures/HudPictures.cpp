@@ -136,14 +136,15 @@ const std::vector<Recipe> kRecipes = {
 
 std::vector<std::string_view> PictureNames() {
     std::vector<std::string_view> names;
-    for (const auto* recipes : {&kRecipes, &PortraitRecipes()})
+    for (const auto* recipes : {&kRecipes, &PortraitRecipes(), &MenuIconRecipes()})
         for (const Recipe& r : *recipes) names.push_back(r.name);
     return names;
 }
 
 std::optional<engine::Picture> DrawPicture(std::string_view name) {
-    if (auto icon = DrawFrom(kRecipes, name)) return icon;
-    return DrawFrom(PortraitRecipes(), name);
+    for (const auto* recipes : {&kRecipes, &PortraitRecipes(), &MenuIconRecipes(), &ShadeRecipes()})
+        if (auto picture = DrawFrom(*recipes, name)) return picture;
+    return std::nullopt;
 }
 
 }  // namespace content::pictures

@@ -13,8 +13,10 @@ void BuildAdvertising(engine::Scene& scene) {
     engine::GameObject& canvas =
         MakeCanvas(scene, Controller::AdvertisingService::kObjectName, 300);
     engine::GameObject& card = MakeFullPanel(canvas, "Card", {0.05f, 0.07f, 0.16f, 1});
-    MakePanel(card, "Stripe", {.anchorY = 0.62f, .width = 1920, .height = 360},
-              {0.15f, 0.45f, 0.85f, 1});
+    engine::GameObject& stripe = MakePanel(
+        card, "Stripe", {.anchorY = 0.62f, .width = 1920, .height = 360}, {0.2f, 0.52f, 0.95f, 1});
+    SpanWidth(stripe);
+    Shade(stripe);
     MakeText(card, "Title", "GRAVCART", {.anchorY = 0.66f, .width = 1400, .height = 200}, 160);
     MakeText(card, "Tagline", "RACE THE RECORDED DRIVES OF PLAYERS ACROSS SIX PLANETS",
              {.anchorY = 0.52f, .width = 1600, .height = 70}, 44);

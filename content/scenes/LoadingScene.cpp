@@ -44,11 +44,16 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     scene.CreateRoot("RefProbe");
 
     engine::GameObject& canvas = MakeCanvas(scene, "LoadingCanvas", 100);
-    engine::GameObject& splash = MakeFullPanel(canvas, "SplashScreen", {0.04f, 0.05f, 0.1f, 1});
+    engine::GameObject& splash = MakeFullPanel(canvas, "SplashScreen", {0.07f, 0.08f, 0.16f, 1});
+    Shade(splash);
     MakeText(splash, "Title", "GRAVCART", {.anchorY = 0.55f, .width = 1200, .height = 200}, 140);
-    engine::GameObject& loading = MakeFullPanel(canvas, "LoadingScreen", {0.04f, 0.05f, 0.1f, 1});
+    engine::GameObject& loading = MakeFullPanel(canvas, "LoadingScreen", {0.07f, 0.08f, 0.16f, 1});
+    Shade(loading);
     engine::GameObject& background = MakeFullPanel(loading, "Background");
     MakeText(background, "Title", "GRAVCART", {.anchorY = 0.6f, .width = 1200, .height = 200}, 140);
+    // The bar sits in a lighter frame, so its empty part reads as a track.
+    MakePanel(background, "SliderFrame", {.anchorY = 0.3f, .width = 1016, .height = 52},
+              {0.24f, 0.27f, 0.38f, 1});
     MakeSlider(background, "Slider", {.anchorY = 0.3f, .width = 1000, .height = 36});
 
     scene.CreateRoot("LoadingEventSystem").AddComponent<Controller::LoadingScreenController>();

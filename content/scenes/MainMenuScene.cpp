@@ -16,7 +16,7 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-constexpr Color kBoxColor{0.08f, 0.1f, 0.18f, 0.96f};
+constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 constexpr Color kCancelColor{0.45f, 0.2f, 0.2f, 1};
 constexpr int kStarCount = 260;  // per wall
 
@@ -73,24 +73,22 @@ void BuildSceneObjects(engine::Scene& scene) {
     objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
 }
 
-engine::GameObject& MakeBox(engine::GameObject& canvas, std::string name, Rect rect) {
-    engine::GameObject& box = MakeFullPanel(canvas, std::move(name), {0, 0, 0, 0.55f});
-    return MakePanel(box, "Background", rect, kBoxColor);
-}
-
 void BuildSettings(engine::GameObject& canvas) {
-    engine::GameObject& settings = MakeBox(canvas, "SettingsUI", {.width = 1100, .height = 760});
+    engine::GameObject& settings =
+        MakeDialog(canvas, "SettingsUI", "Background", {.width = 1100, .height = 760}, kAccent);
     MakeText(settings, "Title", "SETTINGS", {.anchorY = 1, .y = -70, .width = 800, .height = 90},
              64);
     engine::GameObject& name =
         MakeGroup(settings, "NameChanger", {.anchorY = 0.68f, .width = 1000, .height = 200});
     MakeText(name, "Label", "NAME", {.anchorX = 0, .x = 90, .y = 40, .width = 160}, 40);
-    MakeTextInput(name, "InputField", {.x = -40, .y = 40, .width = 560, .height = 80})
+    MakeTextInput(name, "InputField", {.x = -60, .y = 40, .width = 520, .height = 80})
         .characterLimit = 16;
-    MakeButton(name, "ConfirmNameChangeButton", "OK",
-               {.anchorX = 1, .x = -200, .y = 40, .width = 110, .height = 80});
-    MakeButton(name, "ClearNameChangeButton", "UNDO",
-               {.anchorX = 1, .x = -70, .y = 40, .width = 130, .height = 80}, kCancelColor);
+    LabelOf(MakeButton(name, "ConfirmNameChangeButton", "OK",
+                       {.anchorX = 1, .x = -210, .y = 40, .width = 120, .height = 80}))
+        .fontSize = 34;
+    LabelOf(MakeButton(name, "ClearNameChangeButton", "UNDO",
+                       {.anchorX = 1, .x = -70, .y = 40, .width = 140, .height = 80}, kCancelColor))
+        .fontSize = 34;
     MakeText(name, "RefusedText", "", {.y = -50, .width = 800, .height = 50}, 32).color = {
         1, 0.45f, 0.35f, 1};
     engine::GameObject& music =
@@ -99,16 +97,18 @@ void BuildSettings(engine::GameObject& canvas) {
     MakeButton(music, "MuteButton", "ON", {.width = 300, .height = 90});
     MakeButton(music, "UnmuteButton", "OFF", {.width = 300, .height = 90}, kCancelColor);
     MakeButton(settings, "ResetGameButton", "RESET GAME",
-               {.anchorY = 0.22f, .width = 420, .height = 90}, {0.6f, 0.15f, 0.15f, 1});
+               {.anchorY = 0.28f, .width = 420, .height = 90}, {0.6f, 0.15f, 0.15f, 1});
     MakeButton(settings, "CloseSettingsButton", "CLOSE",
-               {.anchorY = 0, .y = 70, .width = 300, .height = 90}, {0.25f, 0.25f, 0.3f, 1});
+               {.anchorY = 0, .y = 75, .width = 300, .height = 90}, {0.25f, 0.25f, 0.3f, 1});
 }
 
 // A question with a yes and a no below it.
-void BuildQuestionBox(engine::GameObject& canvas, std::string name, const char* yes,
-                      const char* no) {
-    engine::GameObject& box = MakeBox(canvas, std::move(name), {.width = 1000, .height = 420});
-    MakeText(box, "Text", "", {.anchorY = 0.68f, .width = 900, .height = 200}, 40);
+void BuildQuestionBox(engine::GameObject& canvas, std::string name, const char* yes, const char* no,
+                      Color accent) {
+    engine::GameObject& box =
+        MakeDialog(canvas, std::move(name), "Background", {.width = 1000, .height = 420}, accent);
+    // Room for "ARE YOU SURE YOU WANT YOUR NAME TO BE" on one line.
+    MakeText(box, "Text", "", {.anchorY = 0.64f, .width = 940, .height = 200}, 36);
     MakeButton(box, yes, "YES",
                {.anchorX = 0.3f, .anchorY = 0, .y = 80, .width = 260, .height = 90});
     MakeButton(box, no, "NO", {.anchorX = 0.7f, .anchorY = 0, .y = 80, .width = 260, .height = 90},
@@ -140,9 +140,13 @@ void BuildCanvas(engine::Scene& scene) {
     ribbon.interactable = false;
     ribbon.gameObject().AddComponent<Controller::FreeRibbonButton>();
     BuildSettings(canvas);
-    BuildQuestionBox(canvas, "ConfirmNameBox", "FinalConfirmNameButton", "CancelNameButton");
-    BuildQuestionBox(canvas, "ConfirmResetBox", "ConfirmButton", "CancelButton");
-    engine::GameObject& restart = MakeBox(canvas, "RestartGameBox", {.width = 1000, .height = 300});
+    BuildQuestionBox(canvas, "ConfirmNameBox", "FinalConfirmNameButton", "CancelNameButton",
+                     kAccent);
+    BuildQuestionBox(canvas, "ConfirmResetBox", "ConfirmButton", "CancelButton",
+                     {0.75f, 0.2f, 0.15f, 1});
+    engine::GameObject& restart =
+        MakeDialog(canvas, "RestartGameBox", "Background", {.width = 1000, .height = 300},
+                   {0.2f, 0.65f, 0.35f, 1});
     MakeText(restart, "Text", "THE GAME HAS BEEN RESET. PLEASE START IT AGAIN.",
              {.width = 900, .height = 200}, 44);
 }

@@ -10,10 +10,8 @@ namespace {
 // A notice over a shade that keeps the screen underneath from being pressed.
 engine::GameObject& MakeNotice(engine::GameObject& boxes, std::string name, std::string title,
                                std::string message, engine::Color accent) {
-    engine::GameObject& box = MakeFullPanel(boxes, std::move(name), {0, 0, 0, 0.55f});
     engine::GameObject& card =
-        MakePanel(box, "Background", {.width = 1000, .height = 520}, {0.1f, 0.11f, 0.18f, 0.97f});
-    MakePanel(card, "Stripe", {.anchorY = 1, .y = -8, .width = 1000, .height = 16}, accent);
+        MakeDialog(boxes, std::move(name), "Background", {.width = 1000, .height = 520}, accent);
     MakeText(card, "Title", std::move(title), {.anchorY = 1, .y = -80, .width = 900, .height = 80},
              56);
     MakeText(card, "MessageText", std::move(message),

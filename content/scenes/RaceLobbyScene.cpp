@@ -16,6 +16,7 @@ using engine::Color;
 constexpr Color kPanel{0.06f, 0.07f, 0.12f, 0.82f};
 constexpr Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 constexpr Color kGo{0.15f, 0.65f, 0.3f, 1};
+constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 
 // The challenger's cart stands at (6, 0, 6), to the player's right as the
 // camera sees them: the camera looks along (-1, 0, 1) from in front of both.
@@ -39,14 +40,16 @@ void BuildPlayerInfo(engine::GameObject& infos, const char* name, const char* na
                      const char* powerText, float anchorX) {
     engine::GameObject& info =
         MakePanel(infos, name, {.anchorX = anchorX, .width = 560, .height = 150}, kPanel);
+    Shade(info);
     MakeText(info, nameText, "", {.y = 28, .width = 540, .height = 60}, 46);
     MakeText(info, powerText, "TOTAL VP:  -----", {.y = -36, .width = 540, .height = 40}, 28);
 }
 
 void BuildChallengeUI(engine::GameObject& canvas) {
     engine::GameObject& ui = MakeFullPanel(canvas, "ChallengeUI");
-    engine::GameObject& background =
-        MakeGroup(ui, "Background", {.anchorY = 0.5f, .width = 1920, .height = 1080});
+    // The whole screen: the names keep to its top and the wager to its
+    // bottom on a taller screen than 16:9.
+    engine::GameObject& background = MakeFullGroup(ui, "Background");
     engine::GameObject& infos = MakeGroup(background, "PlayerInfos",
                                           {.anchorY = 1, .y = -120, .width = 1920, .height = 160});
     BuildPlayerInfo(infos, "PlayerInfo", "PlayerNameText", "PlayerVehiclePowerText", 0.2f);
@@ -55,6 +58,7 @@ void BuildChallengeUI(engine::GameObject& canvas) {
 
     engine::GameObject& wager = MakePanel(
         background, "WagerInfo", {.anchorY = 0, .y = 250, .width = 760, .height = 130}, kPanel);
+    Shade(wager);
     MakeText(wager, "WagerLabel", "WAGER", {.y = 42, .width = 300, .height = 34}, 26);
     MakeText(wager, "WagerText", "----", {.x = -70, .y = -12, .width = 260, .height = 64}, 52);
     MakeText(wager, "PlayerGoldText", "----", {.x = 130, .y = -12, .width = 240, .height = 50}, 32);
@@ -65,9 +69,16 @@ void BuildChallengeUI(engine::GameObject& canvas) {
 
     engine::GameObject& reward = MakePanel(
         background, "RewardInfo", {.anchorY = 0, .y = 250, .width = 760, .height = 130}, kPanel);
+    Shade(reward);
     MakeText(reward, "RewardLabel", "BOSS REWARD", {.y = 42, .width = 400, .height = 34}, 26);
-    MakeText(reward, "CoinRewardText", "0", {.x = -150, .y = -12, .width = 300, .height = 60}, 48);
-    MakeText(reward, "RibbonRewardText", "0", {.x = 150, .y = -12, .width = 300, .height = 60}, 48);
+    SetPicture(MakePanel(reward, "CoinIcon", {.x = -250, .y = -12, .width = 48, .height = 48},
+                         {0.98f, 0.78f, 0.2f, 1}),
+               "Ui/Coin");
+    MakeText(reward, "CoinRewardText", "0", {.x = -130, .y = -12, .width = 200, .height = 60}, 48);
+    SetPicture(MakePanel(reward, "RibbonIcon", {.x = 90, .y = -12, .width = 52, .height = 52},
+                         {0.85f, 0.2f, 0.45f, 1}),
+               "Ui/Ribbon");
+    MakeText(reward, "RibbonRewardText", "0", {.x = 190, .y = -12, .width = 160, .height = 60}, 48);
     reward.SetActive(false);
 
     engine::GameObject& buttons =
@@ -82,16 +93,16 @@ void BuildChallengeUI(engine::GameObject& canvas) {
 // A box with its "Background" holding the "Text" and the buttons named.
 void BuildBox(engine::GameObject& boxes, const char* name,
               std::initializer_list<const char*> buttons) {
-    engine::GameObject& box = MakeFullPanel(boxes, name, {0, 0, 0, 0.55f});
     engine::GameObject& background =
-        MakePanel(box, "Background", {.width = 900, .height = 420}, kPanel);
+        MakeDialog(boxes, name, "Background", {.width = 900, .height = 420}, kAccent);
+    engine::GameObject& box = *background.parent();
     MakeText(background, "Text", "", {.y = 70, .width = 840, .height = 200}, 44);
     float x = buttons.size() == 1 ? 0 : -180;
     for (const char* button : buttons) {
         const bool retry = std::string_view(button) == "RetryButton";
         MakeButton(background, button, retry ? "RETRY" : "RETURN",
                    {.anchorY = 0, .x = x, .y = 80, .width = 300, .height = 100},
-                   retry ? Color{0.15f, 0.45f, 0.85f, 1} : kQuiet);
+                   retry ? kAccent : kQuiet);
         x += 360;
     }
     box.SetActive(false);
@@ -104,10 +115,10 @@ void BuildCanvas(engine::Scene& scene) {
         MakeGroup(canvas, "WaitingUI", {.anchorY = 0.55f, .width = 800, .height = 120});
     engine::GameObject& waitingPanel =
         MakePanel(waiting, "Background", {.width = 800, .height = 120}, kPanel);
+    Shade(waitingPanel);
     MakeText(waitingPanel, "WaitingLabel", "", {.width = 760, .height = 80}, 48);
     waiting.SetActive(false);
-    engine::GameObject& boxes =
-        MakeGroup(canvas, "NotificationBoxes", {.width = 1920, .height = 1080});
+    engine::GameObject& boxes = MakeFullGroup(canvas, "NotificationBoxes");
     BuildBox(boxes, "ChallengeDeclinedNotificationBox", {"ReturnButton"});
     BuildBox(boxes, "ChallengerSkippedNotificationBox", {"ReturnButton"});
     BuildBox(boxes, "FailedConnectingToTheInternetNotificationBox",

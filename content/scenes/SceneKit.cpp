@@ -87,6 +87,40 @@ engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::st
     return button;
 }
 
+engine::Text& LabelOf(engine::Button& button) {
+    return engine::RequireComponent<engine::Text>(button.gameObject().RequireChild("Text"));
+}
+
+void SetPicture(engine::GameObject& panel, std::string picture) {
+    engine::RequireComponent<engine::Image>(panel).sprite = std::move(picture);
+}
+
+void Shade(engine::GameObject& panel) { SetPicture(panel, "Ui/Shade"); }
+
+void SpanWidth(engine::GameObject& panel) {
+    engine::RectLayout& l = engine::RequireComponent<engine::Image>(panel).layout;
+    l.anchorMinX = 0;
+    l.anchorMaxX = 1;
+    l.x = l.width = 0;
+}
+
+void SpanHeight(engine::GameObject& panel) {
+    engine::RectLayout& l = engine::RequireComponent<engine::Image>(panel).layout;
+    l.anchorMinY = 0;
+    l.anchorMaxY = 1;
+    l.y = l.height = 0;
+}
+
+engine::GameObject& MakeDialog(engine::GameObject& parent, std::string name, std::string cardName,
+                               Rect card, engine::Color accent) {
+    engine::GameObject& dim = MakeFullPanel(parent, std::move(name), {0, 0, 0, 0.55f});
+    engine::GameObject& panel =
+        MakePanel(dim, std::move(cardName), card, {0.13f, 0.15f, 0.25f, 0.98f});
+    Shade(panel);
+    MakePanel(panel, "Stripe", {.anchorY = 1, .y = -6, .width = card.width, .height = 12}, accent);
+    return panel;
+}
+
 engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect) {
     auto& s = parent.AddChild(std::move(name)).AddComponent<engine::Slider>();
     s.layout = Layout(rect);

@@ -29,6 +29,22 @@ engine::Text& MakeText(engine::GameObject& parent, std::string name, std::string
 // A button with its label as the child "Text".
 engine::Button& MakeButton(engine::GameObject& parent, std::string name, std::string label,
                            Rect rect, engine::Color color = {0.15f, 0.45f, 0.85f, 1});
+// The label of a button made by MakeButton.
+engine::Text& LabelOf(engine::Button& button);
+// Draws a panel as the named picture tinted with its colour ("Ui/Coin").
+void SetPicture(engine::GameObject& panel, std::string picture);
+// Lights a panel from above: its colour runs from full at the top to a
+// shadow at the bottom.
+void Shade(engine::GameObject& panel);
+// Stretches a panel over its parent's whole width, keeping its height and
+// where it sits up and down; or over the whole height.
+void SpanWidth(engine::GameObject& panel);
+void SpanHeight(engine::GameObject& panel);
+// A dialog: a full-screen dim `name` that keeps the screen underneath from
+// being pressed, holding a lit card `cardName` with a stripe of `accent`
+// along its top. Returns the card.
+engine::GameObject& MakeDialog(engine::GameObject& parent, std::string name, std::string cardName,
+                               Rect card, engine::Color accent);
 engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect);
 engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, Rect rect);
 // "Circles" with "Circle1" ... "Circle<count>" in a row across `rect`: each

@@ -8,6 +8,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/UiLayout.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {
@@ -53,6 +54,48 @@ TEST_F(ScreenShapes, EitherMainMenuWallFillsTheWholeViewOnEveryScreenShape) {
             EXPECT_LE(bottom, 0);
             EXPECT_GE(top, 1);
         }
+    }
+}
+
+// Bars, shades behind panels and the dims under dialogs are drawn to the
+// screen's edges, not to the edges of the 16:9 reference inside it.
+TEST_F(ScreenShapes, BarsShadesAndDialogDimsReachTheScreensEdgesOnEveryShape) {
+    enum Reach { Across, TopToBottom, Everywhere };
+    struct Case {
+        const char* scene;
+        const char* path;
+        Reach reach;
+    };
+    for (Case c :
+         {Case{"Garage", "GarageCanvas/Background/TopBar", Across},
+          Case{"Garage", "GarageCanvas/Background/BackgroundPicture", TopToBottom},
+          Case{"Garage", "GarageCanvas/Background/NotificationBoxes/BuyUpgradeBox", Everywhere},
+          Case{"MainMenu", "MainMenuCanvas/SettingsUI", Everywhere},
+          Case{"MainMenu", "MainMenuCanvas/ConfirmResetBox", Everywhere},
+          Case{"RaceLobby", "RaceLobbyCanvas/NotificationBoxes/ServerDownNotificationBox",
+               Everywhere},
+          Case{"MainMenu", "Advertising/Card/Stripe", Across}}) {
+        SCOPED_TRACE(c.path);
+        loader().SetSceneActive(c.scene);
+        engine::GameObject& object = engine.RequirePath(c.path);
+        for (engine::GameObject* o = &object; o; o = o->parent()) o->SetActive(true);
+        for (ScreenShape shape : kShapes) {
+            SCOPED_TRACE(Name(shape));
+            engine::UiLayout layout;
+            layout.Build(engine, shape.width, shape.height);
+            const engine::UiElement* element = layout.Find(object);
+            ASSERT_NE(element, nullptr);
+            const engine::ScreenRect r = element->rect;
+            if (c.reach != TopToBottom) {
+                EXPECT_LE(r.x, 0);
+                EXPECT_GE(r.x + r.width, static_cast<float>(shape.width));
+            }
+            if (c.reach != Across) {
+                EXPECT_LE(r.y, 0);
+                EXPECT_GE(r.y + r.height, static_cast<float>(shape.height));
+            }
+        }
+        object.SetActive(false);
     }
 }
 

@@ -38,6 +38,23 @@ TEST(Pictures, EveryIconIsAShapeWithSmoothEdgesOnAClearGround) {
     }
 }
 
+// Panels are tinted with the shade: it covers them edge to edge, each row
+// as dark as the one above it or darker, lightest at the top.
+TEST(Pictures, ThePanelShadeCoversItsPanelAndDarkensDownwardWithoutSteps) {
+    const std::optional<engine::Picture> shade = DrawPicture("Ui/Shade");
+    ASSERT_TRUE(shade);
+    EXPECT_EQ(Measure(*shade).solid, 1.0);
+    auto at = [&](int x, int y) {
+        return shade->rgba[(static_cast<size_t>(y) * shade->width + x) * 4];
+    };
+    for (int y = 1; y < shade->height; ++y) {
+        EXPECT_LE(at(0, y), at(0, y - 1)) << "row " << y;
+        EXPECT_LE(at(0, y - 1) - at(0, y), 3) << "row " << y << " is a visible step";
+        EXPECT_EQ(at(shade->width - 1, y), at(0, y)) << "row " << y << " is even across";
+    }
+    EXPECT_GT(at(0, 0) - at(0, shade->height - 1), 60);
+}
+
 TEST(Pictures, AnUnknownNameHasNoPicture) {
     EXPECT_FALSE(DrawPicture("Hud/NoSuchIcon"));
     EXPECT_FALSE(DrawPicture(""));
