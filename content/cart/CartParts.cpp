@@ -117,7 +117,7 @@ void BuildBody(engine::GameObject& root, int level, const CartLook& look) {
     engine::GameObject& helmet = root.AddChild("Helmet");
     helmet.transform().SetLocalPosition({0, (top + 0.47f) / kPartScale.y, -0.38f / kPartScale.z});
     auto& helmetShape = helmet.AddComponent<engine::MeshRenderer>();
-    helmetShape.mesh = engine::Mesh::Sphere(0.2f / kPartScale.x, 12, 8);
+    helmetShape.mesh = engine::Mesh::Sphere(0.16f / kPartScale.x, 12, 8);
     helmetShape.material = look.secondaryBody;
 
     // The struts from the hull down to the wheels follow the suspension.

@@ -123,7 +123,7 @@ void AddSkylineLayer(engine::GameObject& root, int index, const BackdropLayer& l
     const Crest crest = CrestOf(layer.skyline, random);
     const float zStart = kViewBehind * d - period, zEnd = kViewAhead * d;
     const float bottom = kViewBottom * d, footLine = layer.bottom - 0.04f * d;
-    const int steps = static_cast<int>((zEnd - zStart) / (d / 90));
+    const int steps = static_cast<int>((zEnd - zStart) / (d / 45));
     engine::MeshBuilder b;
     auto crestAt = [&](float z) {
         float u = Fract(z / period);
@@ -135,9 +135,11 @@ void AddSkylineLayer(engine::GameObject& root, int index, const BackdropLayer& l
         float y0 = crestAt(z0), y1 = crestAt(z1);
         b.ShadedQuad({{0, footLine, z0}, {0, y0, z0}, {0, y1, z1}, {0, footLine, z1}}, kFacing,
                      {layer.foot, layer.crest, layer.crest, layer.foot});
-        b.ShadedQuad({{0, bottom, z0}, {0, footLine, z0}, {0, footLine, z1}, {0, bottom, z1}},
-                     kFacing, {layer.foot, layer.foot, layer.foot, layer.foot});
     }
+    // Below the lowest crests the layer is all one colour: one quad.
+    b.ShadedQuad(
+        {{0, bottom, zStart}, {0, footLine, zStart}, {0, footLine, zEnd}, {0, bottom, zEnd}},
+        kFacing, {layer.foot, layer.foot, layer.foot, layer.foot});
     engine::GameObject& o =
         AddLayerObject(root, "Backdrop" + std::to_string(index), {-d, 0, 0}, layer.follow, period);
     // Far layers draw last: the nearer ones hide most of them.

@@ -25,6 +25,7 @@ constexpr float kWallDepth = 45;         // m its walls reach down at a pit
 constexpr float kPropNearX = -15, kPropFarX = -46;
 constexpr float kPropGapMin = 6, kPropGapMax = 16;  // m along z between props
 constexpr int kShapesPerProp = 4;
+constexpr float kDrawnStretch = 60;  // m along z of hinterland drawn as one mesh
 
 // The hinterland's rise and fall over the track's ground at `groundY`:
 // nothing at the track's edge, a few metres of swell further back.
@@ -78,9 +79,15 @@ void AddHinterland(engine::GameObject& root, const TrackDefinition& track, const
     material->name = "Hinterland";
     material->grain = look.grain;
     material->grainSize = 3;
-    auto& r = root.AddChild("Hinterland").AddComponent<engine::MeshRenderer>();
-    r.mesh = b.Finish();
-    r.material = std::move(material);
+    // Drawn in stretches, so that the renderer leaves out those out of view.
+    engine::GameObject& hinterland = root.AddChild("Hinterland");
+    int n = 0;
+    for (engine::Mesh& stretch : b.TakeMesh().SplitAlongZ(kDrawnStretch)) {
+        auto& r = hinterland.AddChild("Stretch" + std::to_string(n++))
+                      .AddComponent<engine::MeshRenderer>();
+        r.mesh = std::make_shared<const engine::Mesh>(std::move(stretch));
+        r.material = material;
+    }
 }
 
 void AddProp(engine::GameObject& parent, int n, const PropShape& shape,

@@ -27,7 +27,9 @@ constexpr float kLaneWidth = 4.0f;      // m across x that a trap covers around 
 constexpr float kWallHeight = 14.0f;    // m: no cart jumps the walls at the ends
 constexpr float kWallThickness = 2.0f;  // m along z
 constexpr float kWallFootDepth = 2.0f;  // m the walls reach below the ground they stand on
-constexpr float kGroundHeightSpacing = 1.0f;  // m along z between the heights the race checks
+constexpr float kGroundHeightSpacing = 1.0f;
+constexpr float kDrawnStretch = 60.0f;  // m along z of ground drawn as one mesh  // m along z
+                                        // between the heights the race checks
 
 std::shared_ptr<engine::Material> MaterialOf(std::string name, engine::Color color) {
     auto m = std::make_shared<engine::Material>();
@@ -67,10 +69,13 @@ void AddGround(engine::GameObject& root, const TrackDefinition& track, const Pla
         std::vector<int> indices(collision.indices.begin(), collision.indices.end());
         piece.AddComponent<engine::TrackMeshCollider>(std::move(collision.positions),
                                                       std::move(indices));
-        AddMesh(
-            piece,
-            std::make_shared<const engine::Mesh>(BuildGroundVisual(ground, settings, look.ground)),
-            material);
+        // Drawn in stretches, so that the renderer leaves out those out of view.
+        int n = 0;
+        for (engine::Mesh& stretch :
+             BuildGroundVisual(ground, settings, look.ground).SplitAlongZ(kDrawnStretch)) {
+            AddMesh(piece.AddChild("Stretch" + std::to_string(n++)),
+                    std::make_shared<const engine::Mesh>(std::move(stretch)), material);
+        }
     }
 }
 

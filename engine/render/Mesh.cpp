@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,37 @@ namespace engine {
 namespace {
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 }  // namespace
+
+std::vector<Mesh> Mesh::SplitAlongZ(float length) const {
+    std::vector<Mesh> pieces;
+    if (positions.empty() || length <= 0) return pieces;
+    float zMin = positions.front().z;
+    for (const Vector3& p : positions) zMin = std::min(zMin, p.z);
+    const bool hasColors = colors.size() == positions.size();
+    std::vector<std::vector<uint32_t>> renumbered;  // per piece: old index to new, or ~0
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const auto piece = static_cast<size_t>((positions[indices[t]].z - zMin) / length);
+        if (piece >= pieces.size()) {
+            pieces.resize(piece + 1);
+            renumbered.resize(piece + 1);
+        }
+        Mesh& m = pieces[piece];
+        std::vector<uint32_t>& map = renumbered[piece];
+        if (map.empty()) map.assign(positions.size(), ~0u);
+        for (size_t c = 0; c < 3; ++c) {
+            const uint32_t old = indices[t + c];
+            if (map[old] == ~0u) {
+                map[old] = static_cast<uint32_t>(m.positions.size());
+                m.positions.push_back(positions[old]);
+                m.normals.push_back(normals[old]);
+                if (hasColors) m.colors.push_back(colors[old]);
+            }
+            m.indices.push_back(map[old]);
+        }
+    }
+    std::erase_if(pieces, [](const Mesh& m) { return m.indices.empty(); });
+    return pieces;
+}
 
 std::shared_ptr<const Mesh> Mesh::Box(Vector3 size) {
     MeshBuilder b;

@@ -26,6 +26,10 @@ struct Mesh {
     std::vector<Color> colors;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    // The mesh cut into stretches `length` m long along z by where each
+    // triangle's first corner lies, in order: a long track drawn in pieces,
+    // so that the renderer leaves out the ones it does not see.
+    std::vector<Mesh> SplitAlongZ(float length) const;
 
     // A box of `size` (metres) centred on the origin, flat faces.
     static std::shared_ptr<const Mesh> Box(Vector3 size);

@@ -86,6 +86,42 @@ GLuint MakeNoiseTexture() {
     glBindTexture(GL_TEXTURE_2D, 0);
     return texture;
 }
+// The object's scale with its parents', as the mesh is drawn: a part of a
+// scaled cart is scaled with it. Turned parents are taken as if unturned.
+Vector3 WorldScale(const Transform& t) {
+    Vector3 scale = t.localScale();
+    for (const GameObject* p = t.gameObject().parent(); p; p = p->parent())
+        scale = Vector3::Scale(scale, p->transform().localScale());
+    return scale;
+}
+
+// The six planes that bound what `viewProjection` sees, each (a, b, c, d)
+// with a·x + b·y + c·z + d >= 0 inside.
+std::array<std::array<float, 4>, 6> FrustumPlanes(const Matrix4& vp) {
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (int c = 0; c < 4; ++c)
+                planes[axis * 2 + side][c] = vp.At(3, c) + sign * vp.At(axis, c);
+        }
+    }
+    return planes;
+}
+
+bool IsInView(const std::array<std::array<float, 4>, 6>& planes, const SceneRenderer::GpuMesh& mesh,
+              const Transform& t) {
+    const Vector3 scale = WorldScale(t);
+    const Vector3 centre = t.position() + t.rotation() * Vector3::Scale(mesh.centre, scale);
+    const float radius =
+        mesh.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    for (const auto& p : planes) {
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius * length)
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
 int SceneRenderer::PassOf(const Material& material, bool hasPointLights) {
@@ -157,6 +193,13 @@ const SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const 
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
     gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    Vector3 low = mesh->positions.empty() ? Vector3{} : mesh->positions.front(), high = low;
+    for (const Vector3& p : mesh->positions) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    gpu.centre = (low + high) * 0.5f;
+    gpu.radius = (high - low).Magnitude() * 0.5f;
     gpu.source = mesh;
     return gpu;
 }
@@ -216,7 +259,7 @@ void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list, bool hasPoi
         const GpuMesh& gpu = Upload(r->mesh);
         const Transform& t = r->transform();
         Quaternion rotation = t.rotation();
-        Vector3 scale = t.localScale();
+        Vector3 scale = WorldScale(t);
         Matrix4 model = Matrix4::TRS(t.position(), rotation, scale);
         std::array<float, 9> normal = NormalMatrix(rotation, scale);
         glUniformMatrix4fv(pass->u.model, 1, GL_FALSE, model.m.data());
@@ -236,19 +279,21 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
     if (++frames_ % 600 == 0) ForgetDeadMeshes();
     if (!camera || height <= 0) return;
 
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+    Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const std::array<std::array<float, 4>, 6> frustum = FrustumPlanes(viewProjection);
     opaque_.clear();
     seeThrough_.clear();
     for (MeshRenderer* r : world.renderers()) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
-        if (getenv("XNOQ") && r->material && r->material->queue >= atoi(getenv("XNOQ"))) continue;
+        // What lies outside the view costs no vertex work (a track's far
+        // stretches, the scenery behind the camera).
+        if (!IsInView(frustum, Upload(r->mesh), r->transform())) continue;
         bool isSeeThrough = r->material && r->material->color.a < 1;
         (isSeeThrough ? seeThrough_ : opaque_).push_back(r);
     }
     std::sort(opaque_.begin(), opaque_.end(), DrawOrder);
     std::sort(seeThrough_.begin(), seeThrough_.end(), DrawOrder);
-
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     Vector3 eye = camera->transform().position();
     const Light* light = world.ActiveLight();
     // The light shines along its forward axis; shading wants the way back to it.

@@ -40,12 +40,16 @@ class SceneRenderer {
     // Meshes held on the graphics card (tests, diagnostics).
     size_t uploadedMeshCount() const { return meshes_.size(); }
 
-  private:
+    // A mesh held on the graphics card, with the sphere around it.
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         std::weak_ptr<const Mesh> source;  // expired: the mesh is gone
+        Vector3 centre;                    // in the mesh's own coordinates
+        float radius = 0;
     };
+
+  private:
     struct Uniforms {
         GLint viewProjection, model, normalMatrix, color, toLight, lightColor, ambient, eye,
             smoothness, metallic, emission, grain, grainSize, pointCount, pointPosition, pointColor,

@@ -132,3 +132,25 @@ TEST(MeshExtrudedProfile, IsEmptyForFewerThanTwoPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshSplitAlongZ, CutsALongMeshIntoStretchesThatKeepEveryTriangle) {
+    auto ground = Mesh::ExtrudedProfile({{0, 0}, {10, 2}, {20, 1}, {30, 3}}, 6, -5);
+    const std::vector<Mesh> stretches = ground->SplitAlongZ(10);
+    ASSERT_EQ(stretches.size(), 4u);  // 0-10, 10-20, 20-30 and the end cap at 30
+    size_t triangles = 0;
+    float lastEnd = -1;
+    for (const Mesh& s : stretches) {
+        triangles += s.triangleCount();
+        ASSERT_EQ(s.normals.size(), s.positions.size());
+        for (uint32_t i : s.indices) EXPECT_LT(i, s.positions.size());
+        float start = s.positions.front().z;
+        for (const Vector3& p : s.positions) start = std::min(start, p.z);
+        EXPECT_GE(start, lastEnd) << "stretches come in order along z";
+        lastEnd = start;
+    }
+    EXPECT_EQ(triangles, ground->triangleCount());
+}
+
+}  // namespace
