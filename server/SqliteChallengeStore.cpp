@@ -305,9 +305,8 @@ std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view tra
 
     Statement& load = lease->loadGzip.Run(trackId, vehiclePowerGroup, slot);
     if (!load.Step()) throw StoreError("challenge slot " + std::to_string(slot) + " is missing");
-    std::optional<std::string> body = encoding == BodyEncoding::Gzip
-                                          ? std::string(load.Blob(0))
-                                          : GzipDecompress(load.Blob(0));
+    std::optional<std::string> body =
+        encoding == BodyEncoding::Gzip ? std::string(load.Blob(0)) : GzipDecompress(load.Blob(0));
     if (!body) throw StoreError("challenge slot " + std::to_string(slot) + " does not inflate");
     load.Done();
     return body;
