@@ -27,6 +27,7 @@ void BuildAdvertising(engine::Scene& scene) {
     MakeButton(card, "SkipButton", "SKIP",
                {.anchorX = 1, .anchorY = 0, .x = -200, .y = 100, .width = 300, .height = 100},
                {0.25f, 0.25f, 0.3f, 1});
+    ShadeButtons(card);
     card.SetActive(false);  // until an advert plays
 }
 

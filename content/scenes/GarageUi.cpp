@@ -210,6 +210,7 @@ void BuildGarageCanvas(engine::Scene& scene) {
     BuildLevelers(background);
     BuildMaterialPanel(background);
     BuildBoxes(background);
+    ShadeButtons(canvas);
 }
 
 }  // namespace content

@@ -149,6 +149,7 @@ void BuildCanvas(engine::Scene& scene) {
                    {0.2f, 0.65f, 0.35f, 1});
     MakeText(restart, "Text", "THE GAME HAS BEEN RESET. PLEASE START IT AGAIN.",
              {.width = 900, .height = 200}, 44);
+    ShadeButtons(canvas);
 }
 }  // namespace
 

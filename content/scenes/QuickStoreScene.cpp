@@ -32,6 +32,7 @@ void BuildQuickStoreScene(engine::Scene& scene) {
     MakeNotice(boxes, "NotEnoughRibbonsBox", "NOT ENOUGH RIBBONS",
                "Those paints cost more ribbons than you hold.\nWin races to earn more.",
                {0.85f, 0.2f, 0.45f, 1});
+    ShadeButtons(canvas);
     scene.CreateRoot("QuickStoreController").AddComponent<Controller::QuickStoreController>();
 }
 

@@ -62,10 +62,13 @@ void BuildChallengeUI(engine::GameObject& canvas) {
     MakeText(wager, "WagerLabel", "WAGER", {.y = 42, .width = 300, .height = 34}, 26);
     MakeText(wager, "WagerText", "----", {.x = -70, .y = -12, .width = 260, .height = 64}, 52);
     MakeText(wager, "PlayerGoldText", "----", {.x = 130, .y = -12, .width = 240, .height = 50}, 32);
-    MakeButton(wager, "DecreaseWagerButton", "-",
-               {.anchorX = 0, .x = 70, .width = 100, .height = 100});
-    MakeButton(wager, "IncreaseWagerButton", "+",
-               {.anchorX = 1, .x = -70, .width = 100, .height = 100});
+    // The signs are small glyphs: a larger size keeps them readable.
+    LabelOf(MakeButton(wager, "DecreaseWagerButton", "-",
+                       {.anchorX = 0, .x = 70, .width = 100, .height = 100}))
+        .fontSize = 64;
+    LabelOf(MakeButton(wager, "IncreaseWagerButton", "+",
+                       {.anchorX = 1, .x = -70, .width = 100, .height = 100}))
+        .fontSize = 64;
 
     engine::GameObject& reward = MakePanel(
         background, "RewardInfo", {.anchorY = 0, .y = 250, .width = 760, .height = 130}, kPanel);
@@ -130,6 +133,7 @@ void BuildCanvas(engine::Scene& scene) {
     boxes.RequireChild("ServerDownNotificationBox/Background/Text")
         .GetComponent<engine::Text>()
         ->text = "THE CHALLENGE SERVER IS DOWN";
+    ShadeButtons(canvas);
 }
 }  // namespace
 

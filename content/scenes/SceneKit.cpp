@@ -97,6 +97,13 @@ void SetPicture(engine::GameObject& panel, std::string picture) {
 
 void Shade(engine::GameObject& panel) { SetPicture(panel, "Ui/Shade"); }
 
+void ShadeButtons(engine::GameObject& root) {
+    engine::Image* image = root.GetComponent<engine::Image>();
+    if (root.GetComponent<engine::Button>() && image && image->sprite.empty() && image->color.a > 0)
+        Shade(root);
+    for (const auto& child : root.children()) ShadeButtons(*child);
+}
+
 void SpanWidth(engine::GameObject& panel) {
     engine::RectLayout& l = engine::RequireComponent<engine::Image>(panel).layout;
     l.anchorMinX = 0;

@@ -36,6 +36,9 @@ void SetPicture(engine::GameObject& panel, std::string picture);
 // Lights a panel from above: its colour runs from full at the top to a
 // shadow at the bottom.
 void Shade(engine::GameObject& panel);
+// Lights every visible plain button under `root` (itself included) the
+// same way.
+void ShadeButtons(engine::GameObject& root);
 // Stretches a panel over its parent's whole width, keeping its height and
 // where it sits up and down; or over the whole height.
 void SpanWidth(engine::GameObject& panel);
