@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "replay/Configuration.h"
 
 namespace Controller {
 
@@ -71,5 +74,17 @@ using BodyLevelList = std::vector<std::shared_ptr<BodyLevel>>;
 using EngineLevelList = std::vector<std::shared_ptr<EngineLevel>>;
 using TireLevelList = std::vector<std::shared_ptr<TireLevel>>;
 using AfterBurnerLevelList = std::vector<std::shared_ptr<AfterBurnerLevel>>;
+
+// Level `index` of a part kind's list. An index outside 0 to 8 or past the
+// list's end is a fault of the caller: std::out_of_range naming the kind.
+template <class LevelOfKind>
+const LevelOfKind& LevelAt(const std::vector<std::shared_ptr<LevelOfKind>>& levels, int index) {
+    if (index < 0 || index > kHighestLevelIndex || static_cast<size_t>(index) >= levels.size()) {
+        throw std::out_of_range(LevelOfKind{}.Type + " level " + std::to_string(index) +
+                                " is outside 0 to " + std::to_string(kHighestLevelIndex) +
+                                " or its list of " + std::to_string(levels.size()));
+    }
+    return *levels[static_cast<size_t>(index)];
+}
 
 }  // namespace Controller

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/CatalogueLevels.h"
 #include "core/LoadingScreenController.h"
 #include "core/SaveSystem.h"
 #include "core/SceneLoader.h"
@@ -17,15 +18,6 @@
 namespace Controller {
 
 namespace {
-template <class List>
-const auto& LevelAt(const List& list, int index, const char* kind) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-        throw std::out_of_range(std::string(kind) + " level " + std::to_string(index) +
-                                " is outside the catalogue");
-    }
-    return *list[static_cast<size_t>(index)];
-}
-
 std::string FormatFixed(double value, int decimals) {
     // Halves away from zero, like the game's number format, not the
     // binary-exact rounding of printf.
@@ -150,20 +142,19 @@ engine::Routine GameManager::RetryPlayerFileSave() {
 }
 
 void GameManager::LowerToUnlockedLevels(Configuration& configuration) const {
-    auto lower = [this](int& index, const auto& list, const char* kind) {
-        while (index > 0 && LevelAt(list, index, kind).IsLocked(*player)) --index;
+    auto lower = [this](int& index, const auto& list) {
+        while (index > 0 && LevelAt(list, index).IsLocked(*player)) --index;
     };
-    lower(configuration.BodyLevel, BodyLevels, "body");
-    lower(configuration.EngineLevel, EngineLevels, "engine");
-    lower(configuration.TireLevel, TireLevels, "tire");
-    lower(configuration.AfterBurnerLevel, AfterBurnerLevels, "afterburner");
+    lower(configuration.BodyLevel, BodyLevels);
+    lower(configuration.EngineLevel, EngineLevels);
+    lower(configuration.TireLevel, TireLevels);
+    lower(configuration.AfterBurnerLevel, AfterBurnerLevels);
 }
 
 int GameManager::GetVehiclePower(const Configuration& c) const {
-    return LevelAt(TireLevels, c.TireLevel, "tire").ItemPower +
-           LevelAt(BodyLevels, c.BodyLevel, "body").ItemPower +
-           LevelAt(EngineLevels, c.EngineLevel, "engine").ItemPower +
-           LevelAt(AfterBurnerLevels, c.AfterBurnerLevel, "afterburner").ItemPower;
+    return LevelAt(TireLevels, c.TireLevel).ItemPower + LevelAt(BodyLevels, c.BodyLevel).ItemPower +
+           LevelAt(EngineLevels, c.EngineLevel).ItemPower +
+           LevelAt(AfterBurnerLevels, c.AfterBurnerLevel).ItemPower;
 }
 
 int GameManager::GetVehiclePowerGroup(int vehiclePower) {

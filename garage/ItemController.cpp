@@ -64,12 +64,7 @@ void ItemController::Awake() {
     camera_ = &sceneObjects.RequireChild("MainCamera");
     if (engine().screenHeight() > 0 && engine().screenWidth() / engine().screenHeight() == 1)
         Turn(*camera_, kNearSquareTurnDegrees);
-    IceScene = &sceneObjects.RequireChild("IceScene");
-    SandScene = &sceneObjects.RequireChild("SandScene");
-    MoonScene = &sceneObjects.RequireChild("MoonScene");
-    PoisonScene = &sceneObjects.RequireChild("PoisonScene");
-    MarsScene = &sceneObjects.RequireChild("MarsScene");
-    RingScene = &sceneObjects.RequireChild("RingScene");
+    scenery = PlanetScenery::Find(sceneObjects);
     LevelerUI = &background_->RequireChild("Levelers");
     BodyMaterialUI = &background_->RequireChild("BodyMaterialUI");
     engine::GameObject& boxes = background_->RequireChild("NotificationBoxes");
@@ -165,17 +160,11 @@ void ItemController::SelectConfiguration(const Configuration& configuration) {
 
 void ItemController::ChooseScene() {
     const std::string planetId = GAMEMANAGER->player->currentPlanetId.value_or("");
-    const std::pair<const char*, engine::GameObject*> backdrops[] = {
-        {"ICE", IceScene},       {"SAND", SandScene}, {"MOON", MoonScene},
-        {"POISON", PoisonScene}, {"MARS", MarsScene}, {"RING", RingScene}};
-    auto shown = std::find_if(std::begin(backdrops), std::end(backdrops),
-                              [&](const auto& b) { return planetId == b.first; });
-    if (shown == std::end(backdrops)) {
+    if (!scenery.ShowOnly(planetId)) {
         SceneLoader::Instance(engine()).SetSceneActive("MainMenu");
         return;
     }
     CurrentPlanetId = planetId;
-    for (const auto& [id, backdrop] : backdrops) backdrop->SetActive(backdrop == shown->second);
     SFXController& sfx = SFXController::Instance(engine());
     if (planetId == "SAND" || planetId == "ICE") StopAudio();
     if (planetId == "SAND") sfx.StartSandStormLoopEffect();

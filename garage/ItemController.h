@@ -6,6 +6,7 @@
 
 #include "core/CatalogueLevels.h"
 #include "core/CatalogueRecords.h"
+#include "core/PlanetScenery.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectHandle.h"
@@ -50,8 +51,7 @@ class ItemController : public engine::Component {
                        *TireBackRight = nullptr;
     // The planet whose backdrop shows; "" until the first ChooseScene.
     std::string CurrentPlanetId;
-    engine::GameObject *IceScene = nullptr, *PoisonScene = nullptr, *MoonScene = nullptr,
-                       *SandScene = nullptr, *RingScene = nullptr, *MarsScene = nullptr;
+    PlanetScenery scenery;  // under "GarageSceneObjects"
     engine::GameObject *LevelerUI = nullptr, *BodyMaterialUI = nullptr;
     engine::GameObject *BuyUpgradeBox = nullptr, *SellUpgradeBox = nullptr,
                        *UnpurchasedItemsBox = nullptr, *CartBox = nullptr;

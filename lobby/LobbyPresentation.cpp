@@ -4,6 +4,7 @@
 
 #include "audio/SFXController.h"
 #include "challenge/Networking.h"
+#include "core/CatalogueLevels.h"
 #include "core/GameManager.h"
 #include "core/SceneLoader.h"
 #include "core/SceneObjectNames.h"
@@ -21,15 +22,6 @@ constexpr const char* kWheels[] = {"TireFrontLeft", "TireFrontRight", "TireBackL
                                    "TireBackRight"};
 constexpr const char* kPlayerPrefix = "RaceLobby";
 constexpr const char* kChallengerPrefix = "RaceLobbyChallenger";
-
-// The template of level `index` of a list; an index outside 0 to 8 or past
-// the list's end is a fault of the caller.
-template <class List>
-const auto& LevelAt(const List& levels, int index) {
-    if (index < 0 || index > 8 || static_cast<size_t>(index) >= levels.size())
-        throw std::out_of_range("level index " + std::to_string(index) + " is outside 0 to 8");
-    return *levels[static_cast<size_t>(index)];
-}
 
 void DestroyTagged(engine::Engine& engine, const std::string& tag) {
     while (engine::GameObject* old = engine.FindWithTag(tag)) engine.DestroyImmediate(*old);
@@ -60,13 +52,7 @@ void RaceLobbyController::SetVariables() {
     Canvas = &e.RequirePath("RaceLobbyCanvas");
     cart_root = &e.RequirePath("race_lobby_cart_root");
     challenger_cart_root = &e.RequirePath("race_lobby_challenger_cart_root");
-    engine::GameObject& scenery = e.RequirePath("RaceLobbySceneObjects");
-    IceScene = &scenery.RequireChild("IceScene");
-    PoisonScene = &scenery.RequireChild("PoisonScene");
-    MoonScene = &scenery.RequireChild("MoonScene");
-    SandScene = &scenery.RequireChild("SandScene");
-    RingScene = &scenery.RequireChild("RingScene");
-    MarsScene = &scenery.RequireChild("MarsScene");
+    scenery = PlanetScenery::Find(e.RequirePath("RaceLobbySceneObjects"));
     ChallengeUI = &Canvas->RequireChild("ChallengeUI");
     ChallengeUIBackground = &ChallengeUI->RequireChild("Background");
     PlayerInfos = &ChallengeUIBackground->RequireChild("PlayerInfos");
@@ -258,18 +244,10 @@ void RaceLobbyController::SetChallengerTireLocations() {
 
 void RaceLobbyController::ChooseScene() {
     const std::string planet = GAMEMANAGER->player->currentPlanetId.value_or("");
-    const std::pair<const char*, engine::GameObject*> scenes[] = {
-        {"SAND", SandScene},     {"ICE", IceScene},   {"MOON", MoonScene},
-        {"POISON", PoisonScene}, {"RING", RingScene}, {"MARS", MarsScene}};
-    engine::GameObject* shown = nullptr;
-    for (auto [id, scene] : scenes) {
-        if (planet == id) shown = scene;
-    }
-    if (!shown) {
+    if (!scenery.ShowOnly(planet)) {
         SceneLoader::Instance(engine()).SetSceneActive("MainMenu");
         return;
     }
-    for (auto [id, scene] : scenes) scene->SetActive(scene == shown);
     SFXController& sfx = SFXController::Instance(engine());
     if (planet == "SAND") {
         StopAudio();

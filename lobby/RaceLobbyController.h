@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/PlanetScenery.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -54,8 +55,7 @@ class RaceLobbyController : public engine::Component {
 
     GameManager* GAMEMANAGER = nullptr;
     engine::GameObject *Canvas = nullptr, *cart_root = nullptr, *challenger_cart_root = nullptr;
-    engine::GameObject *IceScene = nullptr, *PoisonScene = nullptr, *MoonScene = nullptr,
-                       *SandScene = nullptr, *RingScene = nullptr, *MarsScene = nullptr;
+    PlanetScenery scenery;  // under "RaceLobbySceneObjects"
     engine::GameObject *ChallengeUI = nullptr, *ChallengeUIBackground = nullptr,
                        *PlayerInfos = nullptr, *WagerInfo = nullptr, *RewardInfo = nullptr,
                        *Buttons = nullptr, *WaitingUI = nullptr;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cart/CartController.h"
+#include "core/CatalogueLevels.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "race/RaceController.h"
@@ -16,22 +17,11 @@ constexpr engine::Vector3 kPartScale{1.15f, 1.15f, 1.4f};
 constexpr engine::Vector3 kTireScale{1.5f, 1.25f, 1.25f};
 // The challenger's lane, left of the player's.
 constexpr float kChallengerLaneX = -8;
-constexpr int kMaxLevelIndex = 8;
 
 void CheckLevelIndex(int index) {
-    if (index < 0 || index > kMaxLevelIndex) {
+    if (index < 0 || index > kHighestLevelIndex) {
         throw std::out_of_range("level index " + std::to_string(index) + " is outside 0 to 8");
     }
-}
-
-template <class List>
-const auto& LevelAt(const List& levels, int index) {
-    CheckLevelIndex(index);
-    if (static_cast<size_t>(index) >= levels.size()) {
-        throw std::out_of_range("level index " + std::to_string(index) + " is beyond its list of " +
-                                std::to_string(levels.size()));
-    }
-    return *levels[static_cast<size_t>(index)];
 }
 
 struct TireCorner {
