@@ -133,9 +133,8 @@ void Playthrough::ClimbPlanet(size_t slot) {
         if (++races > settings_.maxRacesPerPlanet)
             throw Stuck(planet.boss + " never unlocked on " + planet.id);
         BuyUpgradesTowards(planet.bossBuild, 2 * planet.bossWager);
-        const bool won = LobbyRace();
+        LobbyRace();
         const int reputation = Reputation(slot);
-        (void)won;
         // Back in the hub, the reputation thresholds tell their monologues.
         const size_t before = monologues_.size();
         ReadMonologues();
@@ -162,22 +161,26 @@ int Playthrough::PowerShown(const std::string& who) {
     return digits == std::string::npos ? 0 : std::stoi(text.substr(digits));
 }
 
-void Playthrough::FindChallenger() {
-    RunUntil([&] { return Ok("lobby")["skipRunning"] == true; }, 30, "a challenger");
+bool Playthrough::FindChallenger() {
+    // With no challenger after its retries the lobby races alone.
+    RunUntil([&] { return Ok("lobby")["skipRunning"] == true || Ok("scene")["scene"] == "Racing"; },
+             60, "a challenger");
+    return Ok("scene")["scene"] == "RaceLobby";
 }
 
-bool Playthrough::LobbyRace() {
+void Playthrough::LobbyRace() {
     const std::string wagerButtons = "click RaceLobbyCanvas/ChallengeUI/Background/WagerInfo/";
     Ok("click " + kHubButtons + "RaceButton");
     for (bool raise = true;; raise = false) {
-        FindChallenger();
+        if (!FindChallenger()) break;
         // As a careful player: pass on challengers stronger than the cart a
         // few times, stake less against one that is still stronger, a little
         // more against a weaker one, and never more than a quarter of the coins.
         for (int next = 0; next < 10 && PowerShown("Opponent") > PowerShown("Player"); ++next) {
             Ok("click " + kLobbyButtons + "NextButton");
-            FindChallenger();
+            if (!FindChallenger()) break;
         }
+        if (Ok("scene")["scene"] == "Racing") break;
         const int margin = PowerShown("Player") - PowerShown("Opponent");
         for (int press = 0; press < 2 && raise && margin > 0; ++press)
             Ok(wagerButtons + "IncreaseWagerButton");
@@ -191,9 +194,12 @@ bool Playthrough::LobbyRace() {
         RunUntil([&] { return Ok("scene")["scene"] == "Racing" || !Ok("lobby")["box"].is_null(); },
                  10, "the race");
         if (Ok("scene")["scene"] == "Racing") break;
-        // A raised wager the challenger refused: search again.
-        Ok("click RaceLobbyCanvas/NotificationBoxes/ChallengeDeclinedNotificationBox/Background/"
-           "ReturnButton");
+        // A raised wager the challenger refused, or an offer that ran out:
+        // search again.
+        const std::string box = Ok("lobby")["box"] == "declined"
+                                    ? "ChallengeDeclinedNotificationBox"
+                                    : "ChallengerSkippedNotificationBox";
+        Ok("click RaceLobbyCanvas/NotificationBoxes/" + box + "/Background/ReturnButton");
     }
     const nlohmann::json race = DriveToResult();
     Ok("click " + kResult + "ClaimAutoDoubledRewardsButton");
@@ -203,7 +209,8 @@ bool Playthrough::LobbyRace() {
         },
         10, "the upload");
     Ok("click RacingCanvas/RaceOverUI/Buttons/HubButton");
-    return race["playerWin"].get<bool>();
+    ++lobbyRaces_;
+    if (race["playerWin"].get<bool>()) ++lobbyWins_;
 }
 
 nlohmann::json Playthrough::DriveToResult() {

@@ -46,7 +46,8 @@ class Playthrough {
     // the final build wins the series' first three races.
     static Settings FromCatalogue(const Controller::Catalogue& catalogue);
     // Fills a fresh challenge server with the bot's races on every track for
-    // every power group (gravcart-seed at `seedPath`); Stuck when it fails.
+    // every power group, one each (gravcart-seed at `seedPath`); Stuck when
+    // it fails.
     static void SeedServer(const std::string& seedPath, const std::string& serverUrl);
 
     Playthrough(DriverProcess& driver, Settings settings);
@@ -58,6 +59,8 @@ class Playthrough {
     // The monologues read, in order: "<speaker>: <unlock type> <value>".
     const std::vector<std::string>& monologuesRead() const { return monologues_; }
     int upgradesBought() const { return upgrades_; }
+    int lobbyRaces() const { return lobbyRaces_; }
+    int lobbyWins() const { return lobbyWins_; }
 
   private:
     // One command; Stuck when the game refuses it.
@@ -78,9 +81,10 @@ class Playthrough {
     void ClimbPlanet(size_t slot);
     // The vehicle power the lobby shows for "Player" or "Opponent".
     int PowerShown(const std::string& who);
-    void FindChallenger();
-    // One lobby race with the bot; whether it was won.
-    bool LobbyRace();
+    // Waits for the lobby's offer; false when it raced alone instead.
+    bool FindChallenger();
+    // One lobby race with the bot, from the hub back to the hub.
+    void LobbyRace();
     // The bot drives the started race until its result shows.
     nlohmann::json DriveToResult();
     void BuyUpgradesTowards(const Levels& target, double reserve);
@@ -101,4 +105,5 @@ class Playthrough {
     std::map<std::string, int> racesByPlanet_;
     std::vector<std::string> monologues_;
     int upgrades_ = 0;
+    int lobbyRaces_ = 0, lobbyWins_ = 0;
 };

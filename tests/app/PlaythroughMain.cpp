@@ -19,7 +19,9 @@ int main() {
         for (const auto& planet : settings.planets)
             std::cout << planet.id << ": " << playthrough.racesByPlanet().at(planet.id)
                       << " lobby races" << std::endl;
-        std::cout << playthrough.upgradesBought() << " upgrades bought" << std::endl;
+        std::cout << playthrough.lobbyWins() << " of " << playthrough.lobbyRaces()
+                  << " lobby races won, " << playthrough.upgradesBought() << " upgrades bought"
+                  << std::endl;
         return 0;
     } catch (const std::exception& error) {
         std::cout << "stuck: " << error.what() << std::endl;

@@ -2,6 +2,7 @@
 // a real challenge server seeded with the bot's races.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "content/CatalogueData.h"
@@ -42,12 +43,39 @@ TEST(Playthrough, ANewPlayerRacesEveryPlanetBeatsEveryBossAndWinsTheFinalSeries)
                 << list;
         EXPECT_GT(playthrough.racesByPlanet().at(planet.id), 0);
     }
+    // The story as it was read: every planet's arrival, every boss's
+    // meeting, unlock, challenge and defeat, and XILO's series.
+    const std::vector<std::string>& read = playthrough.monologuesRead();
+    auto wasRead = [&](const std::string& what) {
+        return std::any_of(read.begin(), read.end(),
+                           [&](const std::string& r) { return r.ends_with(what); });
+    };
+    for (size_t slot = 0; slot < settings.planets.size(); ++slot) {
+        const auto& planet = settings.planets[slot];
+        const std::string& boss = planet.boss;
+        if (slot > 0) {
+            EXPECT_TRUE(wasRead("VisitPlanet " + planet.id)) << planet.id;
+        }
+        for (const char* type : {"IntroduceBoss ", "Boss ", "ChallengeStart "}) {
+            EXPECT_TRUE(wasRead(type + boss)) << type << boss;
+        }
+        const std::string next =
+            slot + 1 < settings.planets.size() ? settings.planets[slot + 1].id : "FINAL";
+        EXPECT_TRUE(wasRead(boss + ": Planet " + next)) << boss;
+    }
+    EXPECT_TRUE(wasRead("FinalBossIntroduction NA"));
+    const auto seriesRaces = std::count_if(read.begin(), read.end(), [](const std::string& r) {
+        return r.ends_with("FinalBossStartRace NA");
+    });
+    EXPECT_EQ(seriesRaces, profile["finalBossRacesCompleted"].get<int>());
+    EXPECT_TRUE(wasRead("XILO: FinalBossVictory NA"));
     EXPECT_TRUE(profile["hasDefeatedFinalBoss"]);
     EXPECT_EQ(profile["finalBossWins"], 3);
     EXPECT_GT(playthrough.upgradesBought(), 0);
     EXPECT_EQ(profile["currentPlanetId"], "RING");
     for (const auto& [planet, races] : playthrough.racesByPlanet())
-        std::cout << planet << ": " << races << " races\n";
+        std::cout << planet << ": " << races << " lobby races\n";
+    std::cout << playthrough.lobbyWins() << " of " << playthrough.lobbyRaces() << " won\n";
 }
 
 }  // namespace
