@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -146,17 +148,36 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     }
 
     void ReadBody() {
-        if (parser->is_done()) return OnBody({});
+        if (parser->is_done()) return Dispatch(parser->release());
         Tcp().expires_after(transferTimeout);
+        if (auto length = parser->content_length(); length && !parser->chunked())
+            return ReadKnownLength(static_cast<std::size_t>(*length));
         http::async_read(stream, buffer, *parser,
                          [self = this->shared_from_this()](beast::error_code error, std::size_t) {
-                             self->OnBody(error);
+                             if (error) return self->Refuse(error);
+                             self->Dispatch(self->parser->release());
                          });
     }
 
-    void OnBody(beast::error_code error) {
-        if (error) return Refuse(error);
-        const Request& request = parser->get();
+    // A body whose length the header gave (every upload, 1.3 MB for a full
+    // race) goes straight into its string in reads as large as the socket
+    // has, not through the parser 64 KiB at a time: a third of an upload
+    // thread's time. The parser has checked the length against its limit.
+    void ReadKnownLength(std::size_t length) {
+        pending = parser->release();
+        std::string& body = pending.body();
+        body.resize(length);
+        const std::size_t buffered = std::min(buffer.size(), length);
+        asio::buffer_copy(asio::buffer(body.data(), buffered), buffer.data());
+        buffer.consume(buffered);
+        asio::async_read(stream, asio::buffer(body.data() + buffered, length - buffered),
+                         [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                             if (error) return self->Tcp().close();
+                             self->Dispatch(std::move(self->pending));
+                         });
+    }
+
+    void Dispatch(Request request) {
         if (request.method() == http::verb::post && path == "/SaveChallenge.php") {
             if (int wait = host.uploadLimit.Take(remote, Clock::now()))
                 return Send(TooManyUploads(request, wait));
@@ -165,7 +186,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         // send. The tracked executor keeps that thread running until then, even when stopping.
         auto thread =
             asio::prefer(host.ioContext.get_executor(), asio::execution::outstanding_work.tracked);
-        host.service.Handle(parser->release(),
+        host.service.Handle(std::move(request),
                             [self = this->shared_from_this(), thread](Response answer) {
                                 asio::post(thread, [self, answer = std::move(answer)]() mutable {
                                     self->Send(std::move(answer));
@@ -279,6 +300,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
     State state = State::Idle;
     beast::flat_buffer buffer;
     std::unique_ptr<Parser> parser;
+    Request pending;  // a request whose body is being read past the parser
     http::response<http::empty_body> continueResponse;
     Response response;
     std::string method, path;

@@ -8,15 +8,22 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
+// Written through a pointer into room made first: an upload form is 1.3 MB,
+// and appending byte by byte cost more than the rest of sending it.
 void AppendEncoded(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    size_t escaped = 0;
+    for (unsigned char c : text) escaped += !IsUnreserved(c);
+    const size_t start = out.size();
+    out.resize(start + text.size() + 2 * escaped);
+    char* to = out.data() + start;
     for (unsigned char c : text) {
         if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
+            *to++ = static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
+            *to++ = '%';
+            *to++ = kHex[c >> 4];
+            *to++ = kHex[c & 0xF];
         }
     }
 }
