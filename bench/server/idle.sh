@@ -49,8 +49,13 @@ def crowd(port, first, count, per_address, hold):
             pass
         sockets.append(s)
     time.sleep(hold)
-    held = turned_away = closed = 0
+    held = turned_away = closed = waiting = 0
     for s in sockets:
+        try:
+            s.getpeername()
+        except OSError:
+            waiting += 1  # its connect still waits on a full listen queue
+            continue
         try:
             data = s.recv(4096)
             if data.startswith(b"HTTP/1.1 503"):
@@ -61,7 +66,8 @@ def crowd(port, first, count, per_address, hold):
             held += 1
         except OSError:
             closed += 1
-    print(f"  {count} from {first}: {held} held open, {turned_away} answered 503, {closed} closed")
+    print(f"  {count} from {first}: {held} held open (by the server or in its listen queue), "
+          f"{turned_away} answered 503, {closed} closed, {waiting} not connected yet")
 
 def check_once(port):
     """Seconds until the status is answered "up", retrying after a 503; the first answer."""
