@@ -80,7 +80,7 @@ void BuildSettings(engine::GameObject& canvas) {
              64);
     engine::GameObject& name =
         MakeGroup(settings, "NameChanger", {.anchorY = 0.68f, .width = 1000, .height = 200});
-    MakeText(name, "Label", "NAME", {.anchorX = 0, .x = 90, .y = 40, .width = 160}, 40);
+    MakeText(name, "Label", "NAME", {.anchorX = 0, .x = 90, .y = 40, .width = 180}, 40);
     MakeTextInput(name, "InputField", {.x = -60, .y = 40, .width = 520, .height = 80})
         .characterLimit = 16;
     LabelOf(MakeButton(name, "ConfirmNameChangeButton", "OK",
@@ -93,7 +93,7 @@ void BuildSettings(engine::GameObject& canvas) {
         1, 0.45f, 0.35f, 1};
     engine::GameObject& music =
         MakeGroup(settings, "Music", {.anchorY = 0.45f, .width = 1000, .height = 100});
-    MakeText(music, "Label", "MUSIC", {.anchorX = 0, .x = 110, .width = 200}, 40);
+    MakeText(music, "Label", "MUSIC", {.anchorX = 0, .x = 90, .width = 180}, 40);
     MakeButton(music, "MuteButton", "ON", {.width = 300, .height = 90});
     MakeButton(music, "UnmuteButton", "OFF", {.width = 300, .height = 90}, kCancelColor);
     MakeButton(settings, "ResetGameButton", "RESET GAME",
