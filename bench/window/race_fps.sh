@@ -5,7 +5,8 @@
 # drives ICE2 and the frames measured start just after the countdown.
 #   bench/window/race_fps.sh
 # Environment: BUILD_DIR (default build), RUNS per row (default 3; the table
-# shows medians), FRAMES measured per run (default 2400: 10 s at 240 fps).
+# shows medians), FRAMES measured per run (default 2400: 10 s at 240 fps),
+# MULTISAMPLES anti-aliasing samples per pixel (default: the game's, 4).
 # Each run is cut off after 120 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -42,6 +43,7 @@ export ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1
 # run DISPLAY PACING N: one game, its answers in $work/DISPLAY-PACING-N.out.
 run() {
   local data="$work/$1-$2-$3" flags=(--no-sound --size 1280x720 --frames 0)
+  [ -n "${MULTISAMPLES:-}" ] && flags+=(--multisamples "$MULTISAMPLES")
   [ "$2" = uncapped ] && flags+=(--uncapped)
   local game=(timeout 120 "$build/app/gravcart" --data-dir "$data" "${flags[@]}"
               --script "$work/race.script")
@@ -56,8 +58,8 @@ run() {
 }
 
 # A row's figures over its runs: the medians of fps, of its ratio to the
-# target and of the update and render ms (median, then mean, per run); the
-# largest RSS; how many runs measured; whether the race was on to the end.
+# target, of the update and render ms (median, then mean, per run) and of
+# the RSS; how many runs measured; whether the race was on to the end.
 summarise() {
   jq -rs --argjson n "$frames" --argjson target "$target" '
     def median: sort | .[length / 2 | floor] // 0;
@@ -65,7 +67,7 @@ summarise() {
     | [($m | map(.fps) | median), ($m | map(.fps / $target) | median),
        ($m | map(.updateMs) | median), ($m | map(.updateMeanMs) | median),
        ($m | map(.renderMs) | median), ($m | map(.renderMeanMs) | median),
-       ($m | map(.rssMB) | max // 0), ($m | length),
+       ($m | map(.rssMB) | median), ($m | length),
        ([.[] | select(has("isTiming")) | .isTiming] | all)]
     | @tsv' "$work"/$1-*.out
 }
@@ -86,5 +88,5 @@ for display in offscreen xvfb; do
       "$([ "$raceOn" = true ] || echo '  (the race ended early)')"
   done
 done
-echo "$frames frames a run; each figure the median over runs (RSS: the largest). Renderer:"
+echo "$frames frames a run; each figure the median over runs. Renderer:"
 cat "$work"/*.gl 2>/dev/null | sort | uniq -c | sed 's/^ */  /'
