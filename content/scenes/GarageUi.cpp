@@ -104,7 +104,7 @@ void BuildMaterialPanel(engine::GameObject& background) {
     }
     LabelOf(
         MakeButton(shop, "LevelerButton", "DONE",
-                   {.anchorX = 1, .anchorY = 0, .x = -80, .y = tabY, .width = 130, .height = 70},
+                   {.anchorX = 1, .anchorY = 0, .x = -85, .y = tabY, .width = 140, .height = 70},
                    {0.15f, 0.45f, 0.85f, 1}))
         .fontSize = 32;
     engine::GameObject& frame =

@@ -84,10 +84,10 @@ void BuildSettings(engine::GameObject& canvas) {
     MakeTextInput(name, "InputField", {.x = -60, .y = 40, .width = 520, .height = 80})
         .characterLimit = 16;
     LabelOf(MakeButton(name, "ConfirmNameChangeButton", "OK",
-                       {.anchorX = 1, .x = -210, .y = 40, .width = 120, .height = 80}))
+                       {.anchorX = 1, .x = -220, .y = 40, .width = 110, .height = 80}))
         .fontSize = 34;
     LabelOf(MakeButton(name, "ClearNameChangeButton", "UNDO",
-                       {.anchorX = 1, .x = -70, .y = 40, .width = 140, .height = 80}, kCancelColor))
+                       {.anchorX = 1, .x = -75, .y = 40, .width = 150, .height = 80}, kCancelColor))
         .fontSize = 34;
     MakeText(name, "RefusedText", "", {.y = -50, .width = 800, .height = 50}, 32).color = {
         1, 0.45f, 0.35f, 1};
