@@ -400,6 +400,10 @@ void Body::RemoveWheel(Wheel& wheel) {
     if (wheels_) wheels_->Remove(wheel);
 }
 
+void Body::ForgetGround(const btCollisionObject& object) {
+    if (wheels_) wheels_->ForgetGround(object);
+}
+
 void Body::RunWheels(btCollisionWorld& world, btScalar dt) {
     if (wheels_ && inWorld_ && !isKinematic_ && !wheels_->empty()) wheels_->Update(world, dt);
 }

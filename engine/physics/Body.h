@@ -117,6 +117,8 @@ class Body {
     void CaptureVelocity() { velocityBeforeStep_ = rigid_->getLinearVelocity(); }
     void FollowWithTriggers();
     void RunWheels(btCollisionWorld& world, btScalar dt);
+    // Its wheels let go of an object that leaves the world.
+    void ForgetGround(const btCollisionObject& object);
     void ApplyActivation();
 
     Simulation& simulation_;

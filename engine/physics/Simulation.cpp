@@ -138,6 +138,7 @@ void Simulation::AddRigidBody(btRigidBody& body, const ObjectRecord& record, int
 
 void Simulation::RemoveObject(btCollisionObject& object) {
     world_->removeCollisionObject(&object);
+    for (Body* body : bodies_) body->ForgetGround(object);
     int index = object.getUserIndex();
     if (index >= 0 && index < static_cast<int>(records_.size())) {
         records_[index] = {};

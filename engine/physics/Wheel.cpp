@@ -61,9 +61,18 @@ void WheelSet::Add(Wheel& wheel) {
 
 bool WheelSet::Remove(Wheel& wheel) {
     // A wheel taken off reports no ground until it is back and has cast.
+    Unground(wheel);
+    return std::erase(wheels_, &wheel) > 0;
+}
+
+void WheelSet::ForgetGround(const btCollisionObject& object) {
+    for (Wheel* wheel : wheels_)
+        if (wheel->hit_.object == &object) Unground(*wheel);
+}
+
+void WheelSet::Unground(Wheel& wheel) {
     wheel.isGrounded_ = false;
     wheel.hit_ = {};
-    return std::erase(wheels_, &wheel) > 0;
 }
 
 void WheelSet::Update(btCollisionWorld& world, btScalar dt) {

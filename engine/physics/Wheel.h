@@ -75,8 +75,12 @@ class WheelSet {
     bool empty() const { return wheels_.empty(); }
 
     void Update(btCollisionWorld& world, btScalar dt);
+    // The object is leaving the world: a wheel standing on it stands on
+    // nothing until its next ray, so no one reads a freed object.
+    void ForgetGround(const btCollisionObject& object);
 
   private:
+    static void Unground(Wheel& wheel);
     void CastRay(btCollisionWorld& world, Wheel& wheel, const btTransform& objectPose);
     void ApplyGrip(Wheel& wheel, int grounded, btScalar dt);
     static void SpinFree(Wheel& wheel, btScalar dt);

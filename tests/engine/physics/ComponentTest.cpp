@@ -45,6 +45,22 @@ TEST_F(PhysicsSceneTest, CartRestsOnFourGroundedWheels) {
     EXPECT_NEAR(cart.GetComponent<Rigidbody>()->velocity().Magnitude(), 0, 0.02f);
 }
 
+// A race set-up destroys the old track under a cart that rested on it: until
+// the next step casts the rays again the wheels stand on nothing, never on
+// the freed ground.
+TEST_F(PhysicsSceneTest, WheelsLoseTheirGroundWhenTheGroundIsDestroyed) {
+    GameObject& track = AddTrack();
+    GameObject& cart = AddCart({0, 0.3f, 0});
+    Seconds(1.0);
+    ASSERT_TRUE(WheelsOf(cart).front()->isGrounded());
+    engine.Destroy(track);
+    engine.RunFrame(0);  // the destroy happens at the frame's end, with no step after it
+    for (WheelCollider* w : WheelsOf(cart)) {
+        EXPECT_FALSE(w->isGrounded()) << w->gameObject().name();
+        EXPECT_FALSE(w->GetGroundHit()) << w->gameObject().name();
+    }
+}
+
 // Sets wheel torques in FixedUpdate, as the cart's controller does.
 class Driver : public Component {
   public:
