@@ -15,8 +15,6 @@
 namespace Controller {
 
 namespace {
-constexpr int kReferenceWidth = 1920, kReferenceHeight = 1080;
-
 struct PlanetButton {
     const char* button;
     const char* planetId;
@@ -60,7 +58,7 @@ void LevelSelectController::Awake() {
          {"NotificationBoxes/NotEnoughCoinsBox", "NotificationBoxes/PlanetLockedNotificationBox"})
         canvas.RequireChild(box).SetActive(false);
 
-    ChooseCamera(kReferenceWidth, kReferenceHeight);
+    ChooseCamera(engine().screenWidth(), engine().screenHeight());
     auto& sounds = SFXController::Instance(engine());
     engine::RequireComponent<engine::Button>(*returnToPlanetHubButton)
         .onClick.AddListener([this, &sounds] {
@@ -77,7 +75,7 @@ void LevelSelectController::Awake() {
 
 void LevelSelectController::ChooseCamera(int screenWidth, int screenHeight) {
     engine::GameObject& objects = engine().RequirePath("PlanetSelectSceneObjects");
-    const bool wide = screenWidth / screenHeight == 1;
+    const bool wide = screenHeight > 0 && screenWidth / screenHeight == 1;
     objects.RequireChild("Cameras/MainCamera").SetActive(!wide);
     objects.RequireChild("Background").SetActive(!wide);
     objects.RequireChild("Cameras/16:9Camera").SetActive(wide);

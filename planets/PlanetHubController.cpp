@@ -20,7 +20,6 @@
 namespace Controller {
 
 namespace {
-constexpr int kReferenceWidth = 1920, kReferenceHeight = 1080;
 // How far the visible planet bodies turn each physics step, per second of it: degrees.
 constexpr float kPlanetSpin = 0.007f;
 // The sceneries in planet slot order, and the spinning body of each.
@@ -59,7 +58,7 @@ void PlanetHubController::Awake() {
     FinalBossChallenges = series.FinalBossChallenges;
     FinalBossWinDialogues = series.FinalBossWinDialogues;
     FinalBossLossDialogues = series.FinalBossLossDialogues;
-    ChooseBackground(kReferenceWidth, kReferenceHeight);
+    ChooseBackground(engine().screenWidth(), engine().screenHeight());
     engine::GameObject& sceneObjects = engine().RequirePath("PlanetHubSceneObjects");
     for (size_t i = 0; i < PlanetScenes.size(); ++i) {
         engine::GameObject& scene = sceneObjects.RequireChild(kPlanetScenes[i]);

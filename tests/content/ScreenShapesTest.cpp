@@ -1,4 +1,4 @@
-// What the main menu and the garage show on screens of other shapes than
+// What the main menu, the planet scenes and the garage show on screens of other shapes than
 // the 16:9 one the canvases are drawn for: phones, ultra-wide monitors and
 // near-square tablets.
 #include <gtest/gtest.h>
@@ -99,25 +99,31 @@ TEST_F(ScreenShapes, BarsShadesAndDialogDimsReachTheScreensEdgesOnEveryShape) {
     }
 }
 
-// The menu picks its wall, and the garage the turn of its camera, from the
-// screen the game starts on.
-TEST(ScreenShapesAtStart, TheMenuWallAndTheGarageCameraFollowTheScreenTheGameStartsOn) {
+// The menu and the planet hub pick their wall, the planet map its camera
+// and the garage the turn of its camera, from the screen the game starts on.
+TEST(ScreenShapesAtStart, WallsAndCamerasFollowTheScreenTheGameStartsOn) {
     struct Case {
         ScreenShape screen;
         const char* wall;
+        const char* mapCamera;
         float garageTurn;  // degrees about the vertical axis
     };
     float unturned = 0;
     // The 16:9 wall wherever both sides divide into sixteenths and ninths;
-    // the camera turned where the width is at least the height and under
-    // twice it.
-    for (Case c : {Case{{2400, 1080}, "16x9Background", 0}, Case{{1920, 1080}, "16x9Background", 2},
-                   Case{{2048, 1536}, "Background", 2}, Case{{1024, 768}, "Background", 2},
-                   Case{{1080, 2340}, "Background", 0}}) {
+    // the wide map camera and the turned garage camera where the width is
+    // at least the height and under twice it.
+    for (Case c : {Case{{2400, 1080}, "16x9Background", "MainCamera", 0},
+                   Case{{1920, 1080}, "16x9Background", "16:9Camera", 2},
+                   Case{{2048, 1536}, "Background", "16:9Camera", 2},
+                   Case{{1024, 768}, "Background", "16:9Camera", 2},
+                   Case{{1080, 2340}, "Background", "MainCamera", 0}}) {
         SCOPED_TRACE(Name(c.screen));
         TestGame game(c.screen.width, c.screen.height);
+        for (const char* scene : {"MainMenuSceneObjects/", "PlanetHubSceneObjects/"})
+            EXPECT_TRUE(game.engine.RequirePath(std::string(scene) + c.wall).activeSelf()) << scene;
         EXPECT_TRUE(
-            game.engine.RequirePath(std::string("MainMenuSceneObjects/") + c.wall).activeSelf());
+            game.engine.RequirePath(std::string("PlanetSelectSceneObjects/Cameras/") + c.mapCamera)
+                .activeSelf());
         const float yaw = game.engine.RequirePath("GarageSceneObjects/MainCamera")
                               .transform()
                               .localEulerAngles()
