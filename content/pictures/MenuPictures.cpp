@@ -1,5 +1,6 @@
 // The menus' pictures: the coin and ribbon icons that stand beside prices
-// and purses, and the shade that gives panels light from above.
+// and purses, the padlock on planets not yet open, and the shade that gives panels light from
+// above.
 #include <vector>
 
 #include "content/pictures/Shapes.h"
@@ -33,6 +34,19 @@ void Ribbon(Canvas& c) {
         kWhite);
 }
 
+// A padlock: a shackle looped over a body with a keyhole through it.
+void Lock(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            const float shackle = Ring(p, {0.5f, 0.38f}, 0.2f, 0.055f);
+            const float body = Box(p, {0.5f, 0.66f}, 0.31f, 0.23f, 0.06f);
+            const float keyhole =
+                Union(Circle(p, {0.5f, 0.61f}, 0.065f), Box(p, {0.5f, 0.7f}, 0.028f, 0.09f));
+            return Subtract(Union(shackle, body), keyhole);
+        },
+        kWhite);
+}
+
 // Opaque, from white at the top to a shadowed grey at the bottom, in rows
 // too fine to see as steps: a panel tinted with it reads lit from above.
 void Shade(Canvas& c) {
@@ -52,6 +66,7 @@ const std::vector<Recipe>& MenuIconRecipes() {
     static const std::vector<Recipe> recipes = {
         {"Ui/Coin", kIconSize, Coin},
         {"Ui/Ribbon", kIconSize, Ribbon},
+        {"Ui/Lock", kIconSize, Lock},
     };
     return recipes;
 }

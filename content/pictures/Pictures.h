@@ -8,7 +8,7 @@
 
 // The pictures image widgets name (`Image::sprite`), drawn in code when first
 // asked for: "Hud/Clock", "Hud/Fuel", ..., and the story's portraits
-// "Sprite/Characters/Mimo", ..., the menus' "Ui/Coin" and "Ui/Ribbon", and the
+// "Sprite/Characters/Mimo", ..., the menus' "Ui/Coin", "Ui/Ribbon" and "Ui/Lock", and the
 // panel shade "Ui/Shade". White shapes take the image's colour as their
 // tint; the flag keeps its own black and white.
 namespace content::pictures {

@@ -56,7 +56,7 @@ struct Recipe {
 std::optional<engine::Picture> DrawFrom(const std::vector<Recipe>& recipes, std::string_view name);
 // The story's portraits, "Sprite/Characters/<Name>" for each speaker.
 const std::vector<Recipe>& PortraitRecipes();
-// The menus' icons: "Ui/Coin", "Ui/Ribbon".
+// The menus' icons: "Ui/Coin", "Ui/Ribbon", "Ui/Lock".
 const std::vector<Recipe>& MenuIconRecipes();
 // Whole-panel shades, opaque from edge to edge: "Ui/Shade".
 const std::vector<Recipe>& ShadeRecipes();

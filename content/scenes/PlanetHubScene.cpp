@@ -15,7 +15,7 @@ namespace {
 using engine::Color;
 
 constexpr Color kButtonGrey{0.25f, 0.25f, 0.3f, 1};
-constexpr Color kBoxColor{0.08f, 0.1f, 0.18f, 0.95f};
+constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 // The boss icon lit while the boss can be challenged, and dimmed while not;
 // the icon's image carries the first and its text the second.
 constexpr Color kBossLit{0.95f, 0.3f, 0.25f, 1}, kBossDim{0.4f, 0.4f, 0.45f, 1};
@@ -50,10 +50,12 @@ void BuildSceneObjects(engine::Scene& scene) {
     BuildChatScenes(chats, kChatSceneX);
 }
 
-engine::GameObject& MakeBox(engine::GameObject& boxes, std::string name) {
-    engine::GameObject& box = MakeFullPanel(boxes, std::move(name), {0, 0, 0, 0.45f});
-    box.SetActive(false);
-    return MakePanel(box, "Background", {.width = 900, .height = 460}, kBoxColor);
+// A hidden dialog whose card is "Background".
+engine::GameObject& MakeBox(engine::GameObject& boxes, std::string name, Color accent = kAccent) {
+    engine::GameObject& card =
+        MakeDialog(boxes, std::move(name), "Background", {.width = 900, .height = 460}, accent);
+    card.parent()->SetActive(false);
+    return card;
 }
 
 void BuildNotificationBoxes(engine::GameObject& canvas) {
@@ -67,7 +69,7 @@ void BuildNotificationBoxes(engine::GameObject& canvas) {
     MakeText(confirm, "Text", "", {.anchorY = 0.62f, .width = 820, .height = 200}, 40);
     MakeButton(confirm, "FinalConfirmNameButton", "YES", {.anchorX = 0.7f, .anchorY = 0.2f});
     MakeButton(confirm, "CancelNameButton", "NO", {.anchorX = 0.3f, .anchorY = 0.2f}, kButtonGrey);
-    engine::GameObject& boss = MakeBox(boxes, "ConfirmChallengeBossBox");
+    engine::GameObject& boss = MakeBox(boxes, "ConfirmChallengeBossBox", kBossLit);
     MakeText(boss, "Text", "", {.anchorY = 0.62f, .width = 820, .height = 200}, 44);
     MakeButton(boss, "ProceedButton", "CHALLENGE", {.anchorX = 0.7f, .anchorY = 0.2f}, kBossLit);
     MakeButton(boss, "CancelButton", "NOT YET", {.anchorX = 0.3f, .anchorY = 0.2f}, kButtonGrey);
@@ -79,6 +81,7 @@ void BuildNotificationBoxes(engine::GameObject& canvas) {
         .gameObject()
         .SetActive(false);
     MakeButton(final, "ProceedButton", "PROCEED", {.anchorY = 0.2f});
+    ShadeButtons(boxes);
 }
 
 // The boss button: its lit or dimmed icon with the word BOSS, or, once the

@@ -78,7 +78,8 @@ void BuildCard(engine::GameObject& background) {
     engine::GameObject& info = MakeFullGroup(background, "PlanetInfo");
     engine::GameObject& card =
         MakePanel(info, "Background", {.x = 490, .y = 20, .width = 720, .height = 700},
-                  {0.06f, 0.08f, 0.15f, 0.92f});
+                  {0.13f, 0.15f, 0.25f, 0.98f});
+    Shade(card);
     MakeText(card, "PlanetName", "", {.anchorY = 0.9f, .width = 700, .height = 100}, 64);
     engine::GameObject& properties =
         MakeGroup(card, "Properties", {.anchorY = 0.62f, .width = 700, .height = 260});
@@ -105,9 +106,11 @@ void BuildCanvas(engine::Scene& scene) {
             MakeButton(buttons, std::string(p.object) + "PlanetButton", p.label,
                        {.anchorX = (n++ + 0.5f) / 6, .width = 260, .height = 110},
                        {p.color.r * 0.7f, p.color.g * 0.7f, p.color.b * 0.7f, 1});
-        MakePanel(button.gameObject(), "LockedIcon",
-                  {.anchorX = 1, .anchorY = 1, .x = -20, .y = -20, .width = 44, .height = 44},
-                  {0.85f, 0.15f, 0.15f, 1});
+        SetPicture(
+            MakePanel(button.gameObject(), "LockedIcon",
+                      {.anchorX = 1, .anchorY = 1, .x = -22, .y = -22, .width = 48, .height = 48},
+                      {0.98f, 0.78f, 0.22f, 1}),
+            "Ui/Lock");
     }
     BuildCard(background);
     MakePanel(canvas, "MainMenuButtonBackground",
@@ -122,6 +125,7 @@ void BuildCanvas(engine::Scene& scene) {
     engine::GameObject& boxes = canvas.AddChild("NotificationBoxes");
     boxes.AddChild("NotEnoughCoinsBox");
     boxes.AddChild("PlanetLockedNotificationBox");
+    ShadeButtons(canvas);
 }
 }  // namespace
 
