@@ -1,11 +1,14 @@
-// The main menu: a field of drifting asteroids before a starry wall, the
-// start and play buttons, and the settings panel with its two boxes.
+// The main menu: a field of drifting asteroids before a starry wall that
+// glows purple behind the title, the start and play buttons, and the
+// settings panel with its two boxes.
+#include <cmath>
 #include <random>
 
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "menus/FreeRibbonButton.h"
 #include "menus/MenuController.h"
@@ -29,6 +32,35 @@ engine::MeshRenderer& AddMesh(engine::GameObject& o, std::shared_ptr<const engin
     return r;
 }
 
+// A purple glow on the wall behind the title: an ellipse of rings, unlit,
+// clear at its rim and strongest at its middle, its corner colours fading
+// with the square of the distance out.
+std::shared_ptr<const engine::Mesh> TitleGlow() {
+    constexpr float kRadiusX = 120, kRadiusY = 60;  // m, on the wall's face
+    constexpr int kRings = 10, kSides = 48;
+    const auto at = [](int ring, int side) {
+        const float t = static_cast<float>(ring) / kRings;
+        const float angle = 6.2831853f * static_cast<float>(side) / kSides;
+        return Vector3{kRadiusX * t * std::cos(angle), kRadiusY * t * std::sin(angle), 0};
+    };
+    const auto colour = [](int ring) {
+        constexpr Color kPurple{0.6f, 0.22f, 0.9f, 0.6f};
+        const float fade = 1 - static_cast<float>(ring) / kRings;
+        return Color{kPurple.r, kPurple.g, kPurple.b, kPurple.a * fade * fade};
+    };
+    constexpr Vector3 kFacing{0, 0, -1};  // towards the camera
+    engine::MeshBuilder b;
+    for (int side = 0; side < kSides; ++side) {
+        b.Triangle({at(0, 0), at(1, side), at(1, side + 1)}, {kFacing, kFacing, kFacing},
+                   {colour(0), colour(1), colour(1)});
+        for (int ring = 1; ring < kRings; ++ring)
+            b.ShadedQuad(
+                {at(ring, side), at(ring + 1, side), at(ring + 1, side + 1), at(ring, side + 1)},
+                kFacing, {colour(ring), colour(ring + 1), colour(ring + 1), colour(ring)});
+    }
+    return b.Finish();
+}
+
 // A dark wall 100 m ahead of the camera, wide and tall enough for its 60
 // degree view, with faint stars scattered over its face.
 void BuildStarryWall(engine::GameObject& objects, std::string name, Color color) {
@@ -36,6 +68,11 @@ void BuildStarryWall(engine::GameObject& objects, std::string name, Color color)
     engine::GameObject& wall = objects.AddChild(std::move(name));
     wall.transform().SetLocalPosition({0, 0, 60});
     AddMesh(wall, engine::Mesh::Box(kWallSize), color);
+    // Behind the title, just in front of the wall and behind its stars.
+    engine::GameObject& glow = wall.AddChild("TitleGlow");
+    glow.transform().SetLocalPosition({0, 28, -0.55f});
+    engine::MeshRenderer& light = AddMesh(glow, TitleGlow(), {1, 1, 1, 0.99f});
+    light.material->emission = 1;
     std::mt19937 random(11);
     std::uniform_real_distribution<float> across(-kWallSize.x / 2, kWallSize.x / 2),
         up(-kWallSize.y / 2, kWallSize.y / 2), shade(0.45f, 1);

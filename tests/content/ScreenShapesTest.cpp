@@ -57,6 +57,30 @@ TEST_F(ScreenShapes, EitherMainMenuWallFillsTheWholeViewOnEveryScreenShape) {
     }
 }
 
+// The wall's purple glow stands behind the game's name, whichever wall
+// shows and whatever the screen's shape.
+TEST_F(ScreenShapes, TheMenuWallsGlowBehindTheTitleOnEveryScreenShape) {
+    const auto& camera = engine::RequireComponent<engine::Camera>(
+        engine.RequirePath("MainMenuSceneObjects/MainCamera"));
+    const engine::GameObject& title = engine.RequirePath("MainMenuCanvas/Title");
+    for (const char* name : {"Background", "16x9Background"}) {
+        const engine::GameObject& glow =
+            engine.RequirePath(std::string("MainMenuSceneObjects/") + name + "/TitleGlow");
+        for (ScreenShape shape : kShapes) {
+            SCOPED_TRACE(std::string(name) + " at " + Name(shape));
+            engine::UiLayout layout;
+            layout.Build(engine, shape.width, shape.height);
+            const engine::ScreenRect r = layout.Find(title)->rect;
+            const engine::Vector3 at = camera.WorldToViewportPoint(
+                glow.transform().position(), static_cast<float>(shape.width) / shape.height);
+            const float x = at.x * static_cast<float>(shape.width);
+            const float y = (1 - at.y) * static_cast<float>(shape.height);
+            EXPECT_TRUE(x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height)
+                << "glow at " << x << ", " << y;
+        }
+    }
+}
+
 // Bars, shades behind panels and the dims under dialogs are drawn to the
 // screen's edges, not to the edges of the 16:9 reference inside it.
 TEST_F(ScreenShapes, BarsShadesAndDialogDimsReachTheScreensEdgesOnEveryShape) {
