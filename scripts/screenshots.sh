@@ -54,8 +54,8 @@ SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/race" --no-sou
   --script "$data/race.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/loading.png"; echo "$out/menu.png"; echo "$out/race.png"; echo "$out/controls.png"
 
-# Each planet mid-race, the bot driving: all six at 16:9, the moon also at
-# 21:9 and the ringed planet at 4:3. Then on the sand the player fires the
+# Each planet mid-race, the bot driving, anti-aliased as on a graphics card:
+# all six at 16:9, the moon also at 21:9 and the ringed planet at 4:3. Then on the sand the player fires the
 # boost: the flames grow and light the cart and the ground.
 planet_shot() {  # track name size
   cat >"$data/planet-$2.script" <<SCRIPT
@@ -70,7 +70,8 @@ screenshot $out/$2.png
 SCRIPT
   rm -rf "$data/planet-$2"
   SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/planet-$2" --no-sound \
-    --size "$3" --script "$data/planet-$2.script" --frames 0 >>"$out/screenshots.log" 2>&1
+    --multisamples 4 --size "$3" --script "$data/planet-$2.script" --frames 0 \
+    >>"$out/screenshots.log" 2>&1
   echo "$out/$2.png"
 }
 for planet in ICE SAND MOON POISON MARS RING; do
@@ -93,7 +94,7 @@ screenshot $out/boost.png
 SCRIPT
 rm -rf "$data/boost"
 SDL_VIDEODRIVER=offscreen "$build/app/gravcart" --data-dir "$data/boost" --no-sound \
-  --script "$data/boost.script" --frames 0 >>"$out/screenshots.log" 2>&1
+  --multisamples 4 --script "$data/boost.script" --frames 0 >>"$out/screenshots.log" 2>&1
 echo "$out/boost.png"
 
 # The race at 16:9 against a challenger: the HUD mid-race (both carts on the

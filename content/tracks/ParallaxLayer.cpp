@@ -22,4 +22,9 @@ void ParallaxLayer::Update() {
     transform().SetPosition({eye.x + offset.x, eye.y + offset.y, eye.z + offset.z - behind});
 }
 
+void SkyBackground::OnEnable() {
+    if (engine::Camera* camera = engine().GetSubsystem<engine::RenderWorld>().ActiveCamera())
+        camera->backgroundColor = color;
+}
+
 }  // namespace content::tracks

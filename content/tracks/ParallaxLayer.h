@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
 namespace content::tracks {
@@ -18,6 +19,15 @@ class ParallaxLayer : public engine::Component {
 
     // After the camera has moved in the physics step.
     void Update() override;
+};
+
+// Gives the camera the scene is seen through this background colour while
+// the object is on: the sky's horizon behind whatever the backdrops leave.
+class SkyBackground : public engine::Component {
+  public:
+    engine::Color color{};
+
+    void OnEnable() override;
 };
 
 }  // namespace content::tracks

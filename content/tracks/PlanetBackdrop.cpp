@@ -22,8 +22,11 @@ constexpr float kSkyDistance = 930;  // m from the camera, inside its far clip p
 // The camera looks a little down, and its aim trails a fast cart: at a
 // distance D its view spans about D × (-0.5 .. 0.1) up and, at the widest
 // screen and the fastest boost, D × (-2.6 .. 0.8) along the track. Shapes
-// cover more than that.
-constexpr float kViewBottom = -0.65f, kViewTop = 0.25f;
+// cover that along and upward; downward they stop a little below where the
+// hinterland meets them, for every pixel they cover is tested against the
+// depth of each of its samples even where the ground hides it. Below them
+// the camera's background shows the horizon's colour.
+constexpr float kViewBottom = -0.2f, kViewTop = 0.25f;
 constexpr float kViewBehind = -3.0f, kViewAhead = 1.1f;
 // Faces toward the camera, which looks along -x.
 constexpr Vector3 kFacing{1, 0, 0};
@@ -259,6 +262,7 @@ void AddSky(engine::GameObject& root, const PlanetLook& look, std::mt19937& rand
                 look.ringArc);
     }
     engine::GameObject& o = AddLayerObject(root, "Sky", {-d, 0, 0}, 1, 0);
+    o.AddComponent<SkyBackground>().color = look.skyHorizon;
     // Drawn after every other solid surface: only what is left uncovered.
     AddRenderer(o, sky, Unlit("Sky", 4));
     engine::GameObject& halo = o.AddChild("Glow");

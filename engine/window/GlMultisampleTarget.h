@@ -4,13 +4,13 @@
 
 namespace engine {
 
-// An offscreen multisampled colour and depth buffer that the scene is drawn
-// into and then resolved onto the window's own (single-sampled) buffer, so
-// that edges blend and the UI drawn after it costs no extra samples. Needs
-// a current OpenGL context for its whole life.
+// An offscreen colour and depth buffer, multisampled or not, that the scene
+// is drawn into and then resolved onto the window's own (single-sampled)
+// buffer, so that edges blend and the UI drawn after it costs no extra
+// samples. Needs a current OpenGL context for its whole life.
 class GlMultisampleTarget {
   public:
-    // `samples` per pixel, at most what the driver offers.
+    // `samples` per pixel, at most what the driver offers; 0: one.
     explicit GlMultisampleTarget(int samples);
     ~GlMultisampleTarget();
     GlMultisampleTarget(const GlMultisampleTarget&) = delete;

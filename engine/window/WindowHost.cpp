@@ -28,6 +28,18 @@ using Clock = std::chrono::steady_clock;
 // the game never has to catch up with dozens of physics steps at once.
 constexpr double kLongestFrame = 0.1;  // seconds
 
+// Samples per pixel where a graphics card draws, which multisamples for free.
+constexpr int kHardwareMultisamples = 4;
+
+// Mesa's and others' drawing on the processor, where every sample costs
+// about what a pixel does.
+bool IsSoftwareRenderer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -42,7 +54,9 @@ struct WindowHost::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<WindowEvents> events;
     std::unique_ptr<SceneRenderer> scene;
-    std::unique_ptr<GlMultisampleTarget> multisampled;  // none: drawn straight to the window
+    // The scene is drawn here and then onto the window: one pass with its
+    // samples, and under llvmpipe a frame's binned work stays small.
+    std::unique_ptr<GlMultisampleTarget> scene3d;
     std::unique_ptr<UiRenderer> interface;
     bool isQuitting = false, isPaused = false;
     bool isPaced = true;
@@ -57,7 +71,7 @@ struct WindowHost::State {
     ~State() {
         // GL objects go while their context is still current.
         interface.reset();
-        multisampled.reset();
+        scene3d.reset();
         events.reset();  // closes the game controllers before their subsystem goes
         scene.reset();
         if (context) SDL_GL_DeleteContext(context);
@@ -87,9 +101,9 @@ struct WindowHost::State {
         int w = 0, h = 0;
         Size(w, h);
         engine.SetScreenSize(w, h);
-        if (multisampled) multisampled->Bind(w, h);
+        scene3d->Bind(w, h);
         scene->Draw(engine, world, w, h);
-        if (multisampled) multisampled->Resolve();
+        scene3d->Resolve();
         const UiLayout& layout = ui.UpdateLayout(w, h);
         interface->Draw(layout, w, h,
                         std::chrono::duration<double>(Clock::now() - started).count());
@@ -138,10 +152,12 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     // rates mean little without it.
     Log::Info(std::string("OpenGL renderer: ") +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (settings.multisamples > 1) {
-        s.multisampled = std::make_unique<GlMultisampleTarget>(settings.multisamples);
-        Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.multisampled->samples()));
-    }
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const int samples = settings.multisamples >= 0     ? settings.multisamples
+                        : IsSoftwareRenderer(renderer) ? 0
+                                                       : kHardwareMultisamples;
+    s.scene3d = std::make_unique<GlMultisampleTarget>(samples);
+    Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.scene3d->samples()));
     // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
     if (SDL_GL_SetSwapInterval(0) != 0) {
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());

@@ -26,8 +26,10 @@ struct WindowSettings {
     // for measuring how fast they can go.
     bool isPaced = true;
     // Anti-aliasing samples per pixel for the scene's edges (the UI is
-    // drawn without); 0 or 1: none. At most what the driver offers.
-    int multisamples = 4;
+    // drawn without); 0 or 1: none; at most what the driver offers. Below 0:
+    // 4 on a graphics card, none on a software renderer (llvmpipe), where
+    // 4 samples cost almost three times the frame.
+    int multisamples = -1;
 };
 
 // How long the last frame took, milliseconds.
