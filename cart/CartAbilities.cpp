@@ -71,7 +71,8 @@ engine::Routine CartController::StartBoostLoopSoon() {
 
 void CartController::DisableBoost() {
     SFXController& sound = sfx();
-    sound.PlayBoostOffEffect();
+    // The off sound ends a boost; the finish line turns off one that was never lit.
+    if (boostsAreEnabled) sound.PlayBoostOffEffect();
     if (!IsRaceOver()) sound.StartBoostIdleLoop();
     LightFlames(engine(), false);
     boostsAreEnabled = false;

@@ -95,6 +95,7 @@ class CartController : public engine::Component {
     void ActivateBoosts();
     void DeactivateBoosts();
     void EnableBoost();
+    // Puts the flames out; the off sound only for a boost that was lit.
     void DisableBoost();
     void Jump();
     // After the finish: brakes the cart with -200 × velocity each frame.

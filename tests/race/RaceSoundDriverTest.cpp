@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/app/DriverProcess.h"
 
@@ -107,6 +108,36 @@ TEST_F(RaceSound, TheResultScreenIsQuietUntilTheNextRace) {
 
     StartRace();
     EXPECT_FLOAT_EQ(Find("Music/RacingMusic").volume, racing.volume);
+}
+
+// The boost's off sound marks a boost ending: a race driven on the
+// accelerator alone finishes without it, and a boost held over the line, or
+// the bot's, sounds it once at most, never again step after step on the
+// result screen.
+TEST_F(RaceSound, TheBoostsOffSoundPlaysAtTheFinishOnlyForABoostThatWasOn) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> drive;
+        int mostSteps;  // physics steps of 0.02 s heard after the finish
+    };
+    const Row rows[] = {{"accelerator only", {"key down X"}, 0},
+                        {"boost held", {"key down X", "key down C"}, 40},
+                        {"the bot", {"bot on"}, 40}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartRace();
+        for (const std::string& command : row.drive) driver.Ok(command);
+        for (int i = 0; i < 240 && !driver.Ok("cart")["finishLineReached"]; ++i)
+            driver.Ok("advance 0.25");
+        ASSERT_TRUE(driver.Ok("cart")["finishLineReached"]);
+        int heard = 0;
+        for (int step = 0; step < 150; ++step) {
+            driver.Ok("advance 0.02");
+            heard += Find("Racing/BoostOff").playing;
+        }
+        EXPECT_LE(heard, row.mostSteps);
+        for (const char* release : {"key up X", "key up C", "bot off"}) driver.Ok(release);
+    }
 }
 
 }  // namespace
