@@ -215,6 +215,43 @@ TEST_F(ServerProcessTest, SurvivesMalformedRequests) {
     }
 }
 
+TEST_F(ServerProcessTest, KeepsServingAConnectionAfterItsUploadMovedItToAnUploadThread) {
+    const std::string form =
+        EncodeForm(MakeChallengeFields({.trackId = "RING2", .username = "Keep Alive"}));
+    const std::string upload =
+        "POST /SaveChallenge.php HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n" + form;
+    const std::string load =
+        "GET /LoadChallenge.php?TrackID=RING2&VehiclePowerGroup=3 HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string status =
+        "GET /ServerStatus.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const std::string refused =
+        "POST /SaveChallenge.php HTTP/1.1\r\nHost: x\r\n"
+        "Content-Length: 3\r\n\r\nx=1";
+    const struct {
+        const char* what;
+        std::vector<std::string> parts;
+        size_t answered200;
+    } cases[] = {
+        // Whatever follows a body in the same read is the next request, not
+        // part of the upload.
+        {"sent all at once", {upload + load + status}, 3},
+        {"one after the other", {upload, load, status}, 3},
+        {"a short refused upload read together with the next two", {refused + load + status}, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = SendRaw(server.Port(), c.parts, std::chrono::milliseconds(200));
+        size_t answered = 0;
+        for (size_t at = 0; (at = reply.find("HTTP/1.1 200 OK", at)) != std::string::npos; ++at)
+            ++answered;
+        EXPECT_EQ(answered, c.answered200) << c.what << "\n" << reply.substr(0, 400);
+        EXPECT_NE(reply.find("~Keep Alive"), std::string::npos) << c.what;
+        EXPECT_TRUE(reply.ends_with("\r\n\r\nup")) << c.what;
+    }
+}
+
 TEST_F(ServerProcessTest, LogsOneLinePerRequestWithoutQueryValuesOrBodies) {
     Load("SECRETTRACK", 1);
     Save(MakeChallengeFields({.username = "PRIVATE NAME"}));
