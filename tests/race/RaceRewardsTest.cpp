@@ -1,4 +1,6 @@
 #include "core/SaveSystem.h"
+#include "tests/replay/playback/BotRace.h"
+#include "tests/support/LogSince.h"
 #include "tests/support/game/RaceFixture.h"
 
 namespace {
@@ -85,6 +87,24 @@ TEST_F(RaceRewards, TheClaimIsSavedInTheProfileFile) {
     Controller::PlayerRef saved = Controller::SaveSystem::LoadPlayerData();
     EXPECT_EQ(saved->ribbons, player().ribbons);
     EXPECT_EQ(saved->planetReputations[0], 30);
+}
+
+// The authoring buttons under the panel make the race just driven a boss's
+// race for the rest of the run: the planet's boss, or XILO's first of five.
+TEST_F(RaceRewards, AFinishedRaceCanBeSavedAsThePlanetsBossAndAsTheFirstFinalBossRace) {
+    ASSERT_TRUE(DriveWithTheBot(*this, "ICE1"));
+    auto press = [&](const std::string& button) {
+        RequireComponent<engine::Button>(Ui("RaceOverUI/ResultUI/" + button)).onClick.Invoke();
+    };
+    const test_support::LogSince log;
+    press("SaveAsPlanetBossButton");
+    press("SaveAsFinalBossButton");
+    const auto kiru = gameManager().GetCharacter("KIRU");
+    ASSERT_TRUE(kiru && kiru->Challenge);
+    EXPECT_EQ(kiru->Challenge->trackID, "ICE1");
+    EXPECT_EQ(kiru->Challenge->playerUsername, player().username);
+    EXPECT_EQ(gameManager().finalBoss.FinalBossChallenges.at(0), kiru->Challenge);
+    EXPECT_TRUE(log.HasLine(engine::LogLevel::Info, "Saved"));
 }
 
 }  // namespace
