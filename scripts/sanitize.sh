@@ -29,8 +29,10 @@ status=0
 # Every test but the window's is checked for leaks too. The window's bring up
 # SDL and Mesa, whose leaks come from drivers already unloaded at exit, so no
 # suppression can name them: those run with every check but the leak check.
+# The whole-game playthrough takes about 7 minutes under the sanitizers, more
+# than the rest together: it runs in the plain build only, to keep CI short.
 ASAN_OPTIONS="$asan:detect_leaks=1" ctest --test-dir build-asan --output-on-failure \
-    -j"$(nproc)" -LE window || status=$?
+    -j"$(nproc)" -LE 'window|playthrough' || status=$?
 ASAN_OPTIONS="$asan:detect_leaks=0" ctest --test-dir build-asan --output-on-failure \
     -j"$(nproc)" -L window || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
