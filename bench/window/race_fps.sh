@@ -7,7 +7,7 @@
 # Environment: BUILD_DIR (default build), RUNS per row (default 3; the table
 # shows medians), FRAMES measured per run (default 2400: 10 s at 240 fps),
 # MULTISAMPLES anti-aliasing samples per pixel (default: the game's choice,
-# none under llvmpipe).
+# the edge filter under llvmpipe; 0: no anti-aliasing).
 # Each run is cut off after 120 s.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

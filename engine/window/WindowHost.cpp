@@ -14,6 +14,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/UiInput.h"
 #include "engine/window/AudioOutput.h"
+#include "engine/window/GlEdgeFilter.h"
 #include "engine/window/GlMultisampleTarget.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/UiRenderer.h"
@@ -54,9 +55,12 @@ struct WindowHost::State {
     SDL_GLContext context = nullptr;
     std::unique_ptr<WindowEvents> events;
     std::unique_ptr<SceneRenderer> scene;
-    // The scene is drawn here and then onto the window: one pass with its
-    // samples, and under llvmpipe a frame's binned work stays small.
+    // The scene is drawn into one of these and then onto the window: one
+    // pass with its samples, and under llvmpipe a frame's binned work stays
+    // small. Under llvmpipe by default the edge filter smooths the edges
+    // instead of samples, at a fraction of their cost.
     std::unique_ptr<GlMultisampleTarget> scene3d;
+    std::unique_ptr<GlEdgeFilter> sceneEdges;
     std::unique_ptr<UiRenderer> interface;
     bool isQuitting = false, isPaused = false;
     bool isPaced = true;
@@ -72,6 +76,7 @@ struct WindowHost::State {
         // GL objects go while their context is still current.
         interface.reset();
         scene3d.reset();
+        sceneEdges.reset();
         events.reset();  // closes the game controllers before their subsystem goes
         scene.reset();
         if (context) SDL_GL_DeleteContext(context);
@@ -101,9 +106,17 @@ struct WindowHost::State {
         int w = 0, h = 0;
         Size(w, h);
         engine.SetScreenSize(w, h);
-        scene3d->Bind(w, h);
+        if (sceneEdges) {
+            sceneEdges->Bind(w, h);
+        } else {
+            scene3d->Bind(w, h);
+        }
         scene->Draw(engine, world, w, h);
-        scene3d->Resolve();
+        if (sceneEdges) {
+            sceneEdges->Resolve();
+        } else {
+            scene3d->Resolve();
+        }
         const UiLayout& layout = ui.UpdateLayout(w, h);
         interface->Draw(layout, w, h,
                         std::chrono::duration<double>(Clock::now() - started).count());
@@ -153,11 +166,15 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     Log::Info(std::string("OpenGL renderer: ") +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const int samples = settings.multisamples >= 0     ? settings.multisamples
-                        : IsSoftwareRenderer(renderer) ? 0
-                                                       : kHardwareMultisamples;
-    s.scene3d = std::make_unique<GlMultisampleTarget>(samples);
-    Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.scene3d->samples()));
+    if (settings.multisamples < 0 && IsSoftwareRenderer(renderer)) {
+        s.sceneEdges = std::make_unique<GlEdgeFilter>();
+        Log::Info("anti-aliasing: edge filter");
+    } else {
+        const int samples =
+            settings.multisamples >= 0 ? settings.multisamples : kHardwareMultisamples;
+        s.scene3d = std::make_unique<GlMultisampleTarget>(samples);
+        Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.scene3d->samples()));
+    }
     // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
     if (SDL_GL_SetSwapInterval(0) != 0) {
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());

@@ -27,8 +27,8 @@ struct WindowSettings {
     bool isPaced = true;
     // Anti-aliasing samples per pixel for the scene's edges (the UI is
     // drawn without); 0 or 1: none; at most what the driver offers. Below 0:
-    // 4 on a graphics card, none on a software renderer (llvmpipe), where
-    // 4 samples cost almost three times the frame.
+    // 4 on a graphics card; on a software renderer (llvmpipe), where 4
+    // samples cost almost three times the frame, an edge filter instead.
     int multisamples = -1;
 };
 

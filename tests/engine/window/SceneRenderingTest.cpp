@@ -132,10 +132,6 @@ class SceneLighting : public SceneRendering {};
 // edges of a box turned on the screen blend into the sky instead of
 // stepping from one colour to the other.
 TEST_F(SceneLighting, EdgesOfATurnedBoxBlendIntoTheSky) {
-    host.reset();
-    host = std::make_unique<engine::WindowHost>(
-        engine, engine::WindowSettings{
-                    .width = kWidth, .height = kHeight, .hasSound = false, .multisamples = 4});
     MakeStage();
     box->transform().SetEulerAngles({0, 0, 30});
     engine::FrameImage image = host->Capture();
