@@ -9,11 +9,9 @@ namespace content {
 namespace {
 using engine::Color;
 
-constexpr Color kPanel{0.06f, 0.07f, 0.12f, 0.82f};
 constexpr Color kGold{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kRibbon{0.85f, 0.2f, 0.45f, 1};
 constexpr Color kSell{0.75f, 0.3f, 0.2f, 1};
-constexpr Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 
 void BuildTopBar(engine::GameObject& background) {
     engine::GameObject& bar = MakePanel(

@@ -19,7 +19,6 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 constexpr Color kCancelColor{0.45f, 0.2f, 0.2f, 1};
 constexpr int kStarCount = 260;  // per wall
 

@@ -15,7 +15,6 @@ namespace {
 using engine::Color;
 
 constexpr Color kButtonGrey{0.25f, 0.25f, 0.3f, 1};
-constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 // The boss icon lit while the boss can be challenged, and dimmed while not;
 // the icon's image carries the first and its text the second.
 constexpr Color kBossLit{0.95f, 0.3f, 0.25f, 1}, kBossDim{0.4f, 0.4f, 0.45f, 1};

@@ -13,10 +13,7 @@ namespace content {
 namespace {
 using engine::Color;
 
-constexpr Color kPanel{0.06f, 0.07f, 0.12f, 0.82f};
-constexpr Color kQuiet{0.28f, 0.3f, 0.36f, 1};
 constexpr Color kGo{0.15f, 0.65f, 0.3f, 1};
-constexpr Color kAccent{0.15f, 0.45f, 0.85f, 1};
 
 // The challenger's cart stands at (6, 0, 6), to the player's right as the
 // camera sees them: the camera looks along (-1, 0, 1) from in front of both.

@@ -8,6 +8,11 @@
 // Small builders for scene data: UI objects with their widget and layout.
 namespace content {
 
+// The colours the scenes' panels and buttons share.
+inline constexpr engine::Color kPanel{0.06f, 0.07f, 0.12f, 0.82f};
+inline constexpr engine::Color kQuiet{0.28f, 0.3f, 0.36f, 1};
+inline constexpr engine::Color kAccent{0.15f, 0.45f, 0.85f, 1};
+
 struct Rect {
     float anchorX = 0.5f, anchorY = 0.5f;  // where on the parent, 0..1
     float x = 0, y = 0;                    // offset from the anchor, reference pixels
