@@ -120,6 +120,75 @@ void Surrender(Canvas& c) {
         kWhite);
 }
 
+// The drive controls' icons. The brake: a wide pedal with a grooved pad on
+// its arm.
+void Brake(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            float arm = Segment(p, {0.5f, 0.5f}, {0.66f, 0.1f}, 0.05f);
+            float pad = Box(p, {0.5f, 0.66f}, 0.36f, 0.2f, 0.07f);
+            for (float y : {0.6f, 0.72f}) pad = Subtract(pad, Box(p, {0.5f, y}, 0.27f, 0.025f));
+            return Union(arm, pad);
+        },
+        kWhite);
+}
+
+// The accelerator: a tall ribbed pedal hinged at the floor.
+void Accelerator(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            float pad = Box(p, {0.5f, 0.48f}, 0.2f, 0.38f, 0.06f);
+            for (int i = 0; i < 4; ++i)
+                pad = Subtract(pad, Box(p, {0.5f, 0.26f + 0.14f * i}, 0.13f, 0.025f));
+            float hinge = Box(p, {0.5f, 0.92f}, 0.3f, 0.04f, 0.03f);
+            return Union(pad, hinge);
+        },
+        kWhite);
+}
+
+// The afterburner: a flame with its hot core inside it.
+void Flame(Canvas& c) {
+    auto tongue = [](Point p, float width, float tipY) {
+        float bulb = Circle(p, {0.5f, 0.66f}, width);
+        float tip = Triangle(p, {0.5f - width * 0.94f, 0.58f}, {0.5f + width * 0.94f, 0.58f},
+                             {0.5f + 0.06f, tipY});
+        return Union(bulb, tip);
+    };
+    c.Fill(
+        [&](Point p) {
+            float outer = Union(tongue(p, 0.28f, 0.04f),
+                                Triangle(p, {0.22f, 0.62f}, {0.36f, 0.5f}, {0.16f, 0.3f}));
+            return Subtract(outer, tongue(p, 0.16f, 0.3f) - 0.04f);
+        },
+        kWhite);
+    c.Fill([&](Point p) { return tongue(p, 0.14f, 0.34f); }, kWhite);
+}
+
+// Tilting back (the nose up) or forward: an arrow round the cart's middle.
+void Tilt(Canvas& c, bool forward) {
+    c.Fill(
+        [forward](Point p) {
+            if (forward) p.x = 1 - p.x;
+            float arc =
+                Subtract(Ring(p, {0.5f, 0.6f}, 0.3f, 0.1f), Box(p, {0.5f, 0.95f}, 0.6f, 0.32f));
+            float head = Triangle(p, {0.06f, 0.56f}, {0.34f, 0.56f}, {0.2f, 0.86f});
+            return Union(arc, head);
+        },
+        kWhite);
+}
+
+// A jump: an arrow rising off the ground.
+void Jump(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            float head = Triangle(p, {0.5f, 0.08f}, {0.82f, 0.44f}, {0.18f, 0.44f}) - 0.02f;
+            float stem = Box(p, {0.5f, 0.58f}, 0.11f, 0.16f);
+            float ground = Box(p, {0.5f, 0.88f}, 0.38f, 0.045f, 0.03f);
+            return Union(Union(head, stem), ground);
+        },
+        kWhite);
+}
+
 const std::vector<Recipe> kRecipes = {
     {"Hud/Clock", kIconSize, Clock},
     {"Hud/Fuel", kIconSize, Fuel},
@@ -131,6 +200,12 @@ const std::vector<Recipe> kRecipes = {
     {"Hud/Marker", kIconSize, Marker},
     {"Hud/Warning", kIconSize, Warning},
     {"Hud/Surrender", kIconSize, Surrender},
+    {"Hud/Brake", kIconSize, Brake},
+    {"Hud/Accelerator", kIconSize, Accelerator},
+    {"Hud/Flame", kIconSize, Flame},
+    {"Hud/TiltBack", kIconSize, [](Canvas& c) { Tilt(c, false); }},
+    {"Hud/TiltForward", kIconSize, [](Canvas& c) { Tilt(c, true); }},
+    {"Hud/Jump", kIconSize, Jump},
 };
 }  // namespace
 

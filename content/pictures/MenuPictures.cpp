@@ -1,6 +1,7 @@
 // The menus' pictures: the coin and ribbon icons that stand beside prices
-// and purses, the padlock on planets not yet open, and the shade that gives panels light from
-// above.
+// and purses, the padlock on planets not yet open, the shade that gives panels light from
+// above and the race controls' pad.
+#include <algorithm>
 #include <vector>
 
 #include "content/pictures/Shapes.h"
@@ -10,6 +11,7 @@ namespace content::pictures {
 namespace {
 constexpr int kIconSize = 96;   // pixels; the menus draw them at 20 to 50
 constexpr int kShadeSize = 64;  // pixels; stretched over whole panels
+constexpr int kPadSize = 128;   // pixels; the race's controls draw it at about 160
 const engine::Color kWhite{1, 1, 1, 1};
 
 // A coin seen face on: a disc with a groove around its face.
@@ -47,32 +49,92 @@ void Lock(Canvas& c) {
         kWhite);
 }
 
-// Opaque, from white at the top to a shadowed grey at the bottom, in rows
-// too fine to see as steps: a panel tinted with it reads lit from above.
+// A planet's boss: a horned mask with slanted eyes and a grim mouth.
+void BossMask(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            auto horn = [](Point q) {
+                return Triangle(q, {0.2f, 0.42f}, {0.36f, 0.3f}, {0.08f, 0.06f}) - 0.015f;
+            };
+            float head =
+                Union(Circle(p, {0.5f, 0.5f}, 0.3f), Box(p, {0.5f, 0.7f}, 0.22f, 0.16f, 0.08f));
+            float face = Union(head, Mirrored(p, horn));
+            auto eye = [](Point q) {
+                return Triangle(q, {0.28f, 0.46f}, {0.46f, 0.52f}, {0.32f, 0.58f});
+            };
+            float mouth = Box(p, {0.5f, 0.75f}, 0.12f, 0.03f, 0.01f);
+            return Subtract(Subtract(face, Mirrored(p, eye)), mouth);
+        },
+        kWhite);
+}
+
+// A boss beaten: a crown with three points and a gem cut in its band.
+void Crown(Canvas& c) {
+    c.Fill(
+        [](Point p) {
+            float band = Box(p, {0.5f, 0.74f}, 0.36f, 0.09f, 0.02f);
+            float points = Union(Triangle(p, {0.14f, 0.7f}, {0.42f, 0.7f}, {0.16f, 0.24f}),
+                                 Triangle(p, {0.58f, 0.7f}, {0.86f, 0.7f}, {0.84f, 0.24f}));
+            points = Union(points, Triangle(p, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.16f}));
+            float tips =
+                Union(Union(Circle(p, {0.16f, 0.24f}, 0.05f), Circle(p, {0.84f, 0.24f}, 0.05f)),
+                      Circle(p, {0.5f, 0.15f}, 0.055f));
+            float gems =
+                Union(Circle(p, {0.5f, 0.74f}, 0.045f),
+                      Union(Circle(p, {0.3f, 0.74f}, 0.035f), Circle(p, {0.7f, 0.74f}, 0.035f)));
+            return Subtract(Union(Union(band, points), tips), gems);
+        },
+        kWhite);
+}
+
+// Opaque, from white at the top to a shadowed grey at the bottom, smoothly:
+// a panel tinted with it reads lit from above.
 void Shade(Canvas& c) {
-    constexpr float kTop = 1, kBottom = 0.68f;
-    const float row = 1.0f / kShadeSize;
-    for (int y = 0; y < kShadeSize; ++y) {
-        const float t = static_cast<float>(y) / (kShadeSize - 1);
-        const float light = kTop + (kBottom - kTop) * t;
-        const float middle = (static_cast<float>(y) + 0.5f) * row;
-        // Each row overlaps the next by half a pixel, so no seam shows.
-        c.Fill([=](Point p) { return Box(p, {0.5f, middle}, 1, row); }, {light, light, light, 1});
-    }
+    c.FillGradient(
+        [](Point p) {
+            return Box(p, {0.5f, 0.5f}, 1, 1);
+        },
+        {1, 1, 1, 1}, {0.68f, 0.68f, 0.68f, 1});
+}
+
+// A control pad seen from a little above: a soft shadow under it, a dark
+// rim, a face lit from the top with a bright lip along its top edge. The
+// button's colour tints it.
+void Pad(Canvas& c) {
+    constexpr float kCorner = 0.2f;
+    c.Fill(
+        [](Point p) {
+            return Box(p, {0.5f, 0.53f}, 0.47f, 0.46f, kCorner) - 0.02f;
+        },
+        {0, 0, 0, 0.3f});
+    c.Fill(
+        [](Point p) {
+            return Box(p, {0.5f, 0.5f}, 0.46f, 0.46f, kCorner);
+        },
+        {0.42f, 0.42f, 0.42f, 1});
+    auto face = [](Point p) { return Box(p, {0.5f, 0.5f}, 0.4f, 0.4f, kCorner - 0.05f); };
+    c.FillGradient(face, {0.9f, 0.9f, 0.9f, 1}, {0.6f, 0.6f, 0.6f, 1}, 0.1f, 0.9f);
+    // The lip: where the face meets a band along its top.
+    c.Fill(
+        [&](Point p) {
+            return std::max(face(p), Box(p, {0.5f, 0.13f}, 0.5f, 0.05f));
+        },
+        {1, 1, 1, 0.4f});
 }
 }  // namespace
 
 const std::vector<Recipe>& MenuIconRecipes() {
     static const std::vector<Recipe> recipes = {
-        {"Ui/Coin", kIconSize, Coin},
-        {"Ui/Ribbon", kIconSize, Ribbon},
-        {"Ui/Lock", kIconSize, Lock},
+        {"Ui/Coin", kIconSize, Coin},        {"Ui/Ribbon", kIconSize, Ribbon},
+        {"Ui/Lock", kIconSize, Lock},        {"Ui/Boss", kIconSize, BossMask},
+        {"Ui/BossBeaten", kIconSize, Crown},
     };
     return recipes;
 }
 
 const std::vector<Recipe>& ShadeRecipes() {
-    static const std::vector<Recipe> recipes = {{"Ui/Shade", kShadeSize, Shade}};
+    static const std::vector<Recipe> recipes = {{"Ui/Shade", kShadeSize, Shade},
+                                                {"Ui/Pad", kPadSize, Pad}};
     return recipes;
 }
 

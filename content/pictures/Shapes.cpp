@@ -51,12 +51,27 @@ Canvas::Canvas(int size) {
 }
 
 void Canvas::Fill(const std::function<float(Point)>& shape, engine::Color colour) {
+    Paint(shape, [colour](Point) { return colour; });
+}
+
+void Canvas::FillGradient(const std::function<float(Point)>& shape, engine::Color top,
+                          engine::Color bottom, float y0, float y1) {
+    Paint(shape, [=](Point p) {
+        return engine::Color::Lerp(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f));
+    });
+}
+
+void Canvas::Paint(const std::function<float(Point)>& shape,
+                   const std::function<engine::Color(Point)>& colourAt) {
     const int size = picture_.width;
     const float pixel = 1.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             Point p{(static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel};
-            float cover = std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f) * colour.a;
+            const float inside = std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f);
+            if (inside <= 0) continue;
+            const engine::Color colour = colourAt(p);
+            const float cover = inside * colour.a;
             if (cover <= 0) continue;
             uint8_t* px = &picture_.rgba[(static_cast<size_t>(y) * size + x) * 4];
             // "Over" in straight alpha.

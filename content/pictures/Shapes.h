@@ -40,9 +40,15 @@ class Canvas {
     explicit Canvas(int size);
     // Paints `colour` where the shape's distance is below 0, over what is there.
     void Fill(const std::function<float(Point)>& shape, engine::Color colour);
+    // Paints the shape in a colour running from `top` at height y0 to
+    // `bottom` at y1, evenly in between and flat beyond: light from above.
+    void FillGradient(const std::function<float(Point)>& shape, engine::Color top,
+                      engine::Color bottom, float y0 = 0, float y1 = 1);
     engine::Picture Take() { return std::move(picture_); }
 
   private:
+    void Paint(const std::function<float(Point)>& shape,
+               const std::function<engine::Color(Point)>& colourAt);
     engine::Picture picture_;
 };
 
@@ -56,9 +62,11 @@ struct Recipe {
 std::optional<engine::Picture> DrawFrom(const std::vector<Recipe>& recipes, std::string_view name);
 // The story's portraits, "Sprite/Characters/<Name>" for each speaker.
 const std::vector<Recipe>& PortraitRecipes();
-// The menus' icons: "Ui/Coin", "Ui/Ribbon", "Ui/Lock".
+// The menus' icons: "Ui/Coin", "Ui/Ribbon", "Ui/Lock", and the hub's boss
+// button's "Ui/Boss" (still to beat) and "Ui/BossBeaten".
 const std::vector<Recipe>& MenuIconRecipes();
-// Whole-panel shades, opaque from edge to edge: "Ui/Shade".
+// Whole-panel shades: "Ui/Shade", opaque from edge to edge, and "Ui/Pad",
+// a control's face inside its rim with rounded corners.
 const std::vector<Recipe>& ShadeRecipes();
 
 }  // namespace content::pictures

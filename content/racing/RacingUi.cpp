@@ -20,6 +20,10 @@ const engine::Color kPlayerMarker{0.3f, 0.8f, 1.0f, 1};
 const engine::Color kChallengerMarker{1.0f, 0.4f, 0.3f, 1};
 const engine::Color kCause{1.0f, 0.35f, 0.25f, 1};
 const engine::Color kMargin{1.0f, 0.85f, 0.4f, 1};
+// The drive controls: a see-through slate pad, its icon and its name.
+const engine::Color kPad{0.3f, 0.36f, 0.5f, 0.72f};
+const engine::Color kPadLabel{0.82f, 0.86f, 0.95f, 1};
+const engine::Color kFlameIcon{1.0f, 0.62f, 0.2f, 1};
 
 // An image showing one of the pictures drawn in code, tinted.
 engine::Image& MakeIcon(engine::GameObject& parent, std::string name, const char* sprite, Rect rect,
@@ -57,18 +61,30 @@ void BuildControls(engine::GameObject& unpaused) {
     struct Control {
         const char* name;
         const char* label;
-        float anchorX, anchorY;
+        const char* icon;
+        float anchorX;
+        engine::Color iconColor = kIcon;
     };
-    const Control controls[] = {
-        {"StopButton", "STOP", 0.07f, 0.12f},   {"GoButton", "GO", 0.18f, 0.12f},
-        {"BoostButton", "BOOST", 0.29f, 0.12f}, {"LeftButton", "<", 0.71f, 0.12f},
-        {"RightButton", ">", 0.82f, 0.12f},     {"JumpButton", "JUMP", 0.93f, 0.12f}};
+    const Control controls[] = {{"StopButton", "STOP", "Hud/Brake", 0.07f},
+                                {"GoButton", "GO", "Hud/Accelerator", 0.18f},
+                                {"BoostButton", "BOOST", "Hud/Flame", 0.29f, kFlameIcon},
+                                {"LeftButton", "BACK", "Hud/TiltBack", 0.71f},
+                                {"RightButton", "FORWARD", "Hud/TiltForward", 0.82f},
+                                {"JumpButton", "JUMP", "Hud/Jump", 0.93f}};
     for (const Control& c : controls) {
-        MakeButton(buttons, c.name, c.label,
-                   {.anchorX = c.anchorX, .anchorY = c.anchorY, .width = 180, .height = 160},
-                   {0.05f, 0.07f, 0.13f, 0.45f})
-            .gameObject()
-            .AddComponent<engine::EventTrigger>();
+        engine::Button& button =
+            MakeButton(buttons, c.name, c.label,
+                       {.anchorX = c.anchorX, .anchorY = 0.12f, .width = 180, .height = 160}, kPad);
+        engine::GameObject& pad = button.gameObject();
+        SetPicture(pad, "Ui/Pad");
+        pad.AddComponent<engine::EventTrigger>();
+        // The icon over the control's name, both inside the pad's rim.
+        MakeIcon(pad, "Icon", c.icon, {.y = 14, .width = 84, .height = 84}, c.iconColor);
+        engine::Text& label = LabelOf(button);
+        label.fontSize = 22;
+        label.color = kPadLabel;
+        label.layout.y = -50;
+        label.layout.height = 30;
     }
     engine::GameObject& icons = unpaused.AddChild("Icons");
     MakeIcon(icons, "ForfeitIcon", "Hud/Surrender",

@@ -55,6 +55,22 @@ TEST(Pictures, ThePanelShadeCoversItsPanelAndDarkensDownwardWithoutSteps) {
     EXPECT_GT(at(0, 0) - at(0, shade->height - 1), 60);
 }
 
+// The race's controls are drawn on the pad: clear at its rounded corners,
+// a rim darker than the face inside it, and the face lit from above.
+TEST(Pictures, TheControlPadHasRoundedCornersADarkRimAndAFaceLitFromAbove) {
+    const std::optional<engine::Picture> pad = DrawPicture("Ui/Pad");
+    ASSERT_TRUE(pad);
+    const int n = pad->width;
+    auto at = [&](float x, float y, int channel) {
+        const int px = static_cast<int>(x * n), py = static_cast<int>(y * n);
+        return pad->rgba[(static_cast<size_t>(py) * n + px) * 4 + channel];
+    };
+    EXPECT_EQ(at(0.01f, 0.01f, 3), 0) << "the corner is clear";
+    EXPECT_EQ(at(0.5f, 0.5f, 3), 255) << "the face is solid";
+    EXPECT_LT(at(0.5f, 0.07f, 0) + 40, at(0.5f, 0.3f, 0)) << "the rim is darker than the face";
+    EXPECT_GT(at(0.5f, 0.3f, 0), at(0.5f, 0.8f, 0) + 40) << "the face darkens downward";
+}
+
 TEST(Pictures, AnUnknownNameHasNoPicture) {
     EXPECT_FALSE(DrawPicture("Hud/NoSuchIcon"));
     EXPECT_FALSE(DrawPicture(""));
