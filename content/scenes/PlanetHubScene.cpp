@@ -83,20 +83,24 @@ void BuildNotificationBoxes(engine::GameObject& canvas) {
     ShadeButtons(boxes);
 }
 
-// The boss button: its lit or dimmed icon with the word BOSS, or, once the
-// boss is beaten, a tick.
+// The boss button: the boss's mask, lit or dimmed, with the word BOSS, or,
+// once the boss is beaten, a crown.
 void BuildBossButton(engine::GameObject& row) {
     engine::GameObject& button =
         MakeButton(row, "BossButton", "", {.x = 700, .width = 320, .height = 130},
-                   {0.12f, 0.1f, 0.16f, 1})
+                   {0.3f, 0.2f, 0.32f, 1})
             .gameObject();
     engine::GameObject& undefeated = MakePanel(
-        button, "UndefeatedIcon", {.anchorX = 0, .x = 60, .width = 70, .height = 70}, kBossLit);
-    MakeText(undefeated, "Text", "BOSS", {.anchorX = 1, .x = 110, .width = 200, .height = 90}, 48)
+        button, "UndefeatedIcon", {.anchorX = 0, .x = 70, .width = 96, .height = 96}, kBossLit);
+    SetPicture(undefeated, "Ui/Boss");
+    MakeText(undefeated, "Text", "BOSS", {.anchorX = 1, .x = 100, .width = 200, .height = 90}, 48)
         .color = kBossDim;
     engine::GameObject& defeated =
-        MakePanel(button, "DefeatedIcon", {.width = 300, .height = 110}, {0.16f, 0.55f, 0.3f, 1});
-    MakeText(defeated, "Text", "\u2714 BEATEN", {.width = 300, .height = 110}, 44);
+        MakePanel(button, "DefeatedIcon", {.anchorX = 0, .x = 70, .width = 96, .height = 96},
+                  {0.98f, 0.78f, 0.22f, 1});
+    SetPicture(defeated, "Ui/BossBeaten");
+    MakeText(defeated, "Text", "BEATEN", {.anchorX = 1, .x = 100, .width = 200, .height = 90}, 44)
+        .color = {0.55f, 0.9f, 0.6f, 1};
     defeated.SetActive(false);
 }
 
@@ -147,6 +151,9 @@ void BuildCanvas(engine::Scene& scene) {
     MakeButton(tests, "Test2Button", "TEST 2", {.anchorY = 0.5f});
     tests.SetActive(false);
     BuildFinalBossUI(canvas);
+    // The buttons lit from above, like the menus' dialogs (the boxes' own
+    // are lit as they are made).
+    ShadeButtons(canvas);
     BuildNotificationBoxes(canvas);
 }
 
