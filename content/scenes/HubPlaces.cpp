@@ -3,8 +3,11 @@
 // chat scenes the characters speak in; the drifting asteroid.
 #include "content/scenes/HubPlaces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
+#include "content/tracks/SceneryProps.h"
 #include "engine/Engine.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -296,11 +299,41 @@ void BuildChatScenes(engine::GameObject& chats, float x) {
 }
 
 void RegisterHubAsteroidTemplate(engine::Engine& engine) {
-    engine.RegisterTemplate("HubAsteroid", [](engine::GameObject& root) {
+    // A few lumpy rocks made once and shared: the belt's rocks take them in
+    // turn, each in a tone of its own, lit on the side toward the sun.
+    struct Rock {
+        std::shared_ptr<const engine::Mesh> mesh;
+        std::shared_ptr<engine::Material> material;
+    };
+    static const std::vector<Rock> rocks = [] {
+        constexpr Color kTones[] = {{0.42f, 0.37f, 0.33f, 1},
+                                    {0.33f, 0.31f, 0.3f, 1},
+                                    {0.47f, 0.4f, 0.32f, 1},
+                                    {0.36f, 0.33f, 0.36f, 1}};
+        std::mt19937 random(17);
+        std::vector<Rock> made;
+        for (Color tone : kTones) {
+            engine::Mesh mesh = *tracks::MakePropShape(tracks::Prop::Rock, tone, random).mesh;
+            // About its middle, so that it tumbles in place, and about
+            // two metres across.
+            Vector3 low = mesh.positions.front(), high = low;
+            for (const Vector3& p : mesh.positions) {
+                low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+                high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+            }
+            const Vector3 middle = (low + high) * 0.5f;
+            const float scale = 2.0f / std::max(high.x - low.x, high.z - low.z);
+            for (Vector3& p : mesh.positions) p = (p - middle) * scale;
+            made.push_back({std::make_shared<const engine::Mesh>(std::move(mesh)),
+                            tracks::MakePropMaterial(tracks::Prop::Rock)});
+        }
+        return made;
+    }();
+    engine.RegisterTemplate("HubAsteroid", [next = size_t{0}](engine::GameObject& root) mutable {
+        const Rock& rock = rocks[next++ % rocks.size()];
         auto& r = root.AddComponent<engine::MeshRenderer>();
-        static const auto rock = engine::Mesh::Box({1.6f, 1.2f, 1.4f});
-        r.mesh = rock;
-        r.material = Paint({0.35f, 0.31f, 0.28f, 1});
+        r.mesh = rock.mesh;
+        r.material = rock.material;
     });
 }
 
