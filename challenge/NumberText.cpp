@@ -1,10 +1,9 @@
 #include "challenge/NumberText.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/FloatText.h"
 #include "engine/TextParsing.h"
 
 namespace Controller::NumberText {
@@ -21,16 +20,7 @@ std::string FormatSingle(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
 
-    // Shortest round-trip digits and decimal exponent: "d.ddde+XX".
-    char buffer[32];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                              std::chars_format::scientific)
-                    .ptr;
-    std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
-    size_t e = scientific.find('e');
-    std::string digits(scientific.substr(0, e));
-    std::erase(digits, '.');
-    int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    const auto [digits, exponent] = engine::ShortestDigits(std::fabs(value));
 
     std::string text = std::signbit(value) ? "-" : "";
     const int count = static_cast<int>(digits.size());

@@ -1,12 +1,11 @@
 #include "core/XmlRecord.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 
+#include "engine/FloatText.h"
 #include "engine/TextParsing.h"
 
 namespace Controller::Xml {
@@ -23,17 +22,11 @@ template <class T>
 std::string FormatFloating(T value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buffer[64];
-    char* end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    std::string text(buffer, end);
-    size_t e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
-    if (exponent >= -5 && exponent < 15) {
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
-        return std::string(buffer, end);
-    }
-    text[e] = 'E';
+    const int exponent = engine::ShortestDigits(std::fabs(value)).exponent;
+    if (exponent >= -5 && exponent < 15)
+        return engine::FormatShortest(value, engine::FloatLayout::Fixed);
+    std::string text = engine::FormatShortest(value, engine::FloatLayout::Scientific);
+    text[text.find('e')] = 'E';
     return text;
 }
 

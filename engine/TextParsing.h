@@ -6,6 +6,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/FloatText.h"
+
 // Trimming and number reading for every layer: save files, settings, the
 // challenge protocol, the driver's commands and the server's options and
 // forms. Header-only, so the server and the replay library use it without
@@ -30,20 +32,20 @@ constexpr std::string_view Trim(std::string_view text) {
 // the range of T.
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
-    // from_chars takes a minus but no plus sign.
+    // Both readers take a minus but no plus sign.
     if (text.starts_with('+')) {
         text.remove_prefix(1);
         if (text.starts_with('+') || text.starts_with('-')) return std::nullopt;
     }
     if constexpr (std::is_floating_point_v<T>) {
-        if (text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
-            return std::nullopt;
+        return ParseFloating<T>(text);
+    } else {
+        T value{};
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+        return value;
     }
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
 }
 
 }  // namespace engine
