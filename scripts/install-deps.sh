@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libbullet-dev libsdl2-dev libsdl2-ttf-dev libepoxy-dev libopenal-dev libstb-dev
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev
-  libboost-dev libdeflate-dev zlib1g-dev libssl-dev libpq-dev postgresql
+  libboost-dev libdeflate-dev libisal-dev zlib1g-dev libssl-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
   python3 curl ca-certificates openssl clang-format

@@ -1,22 +1,20 @@
 #include "server/Gzip.h"
 
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <boost/beast/core/string.hpp>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/TextParsing.h"
 
 namespace server {
 namespace {
-
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
 
 // Whether a q parameter list ("q=0.5", "q=0") leaves the coding acceptable.
 bool QualityIsPositive(std::string_view parameters) {
@@ -35,17 +33,9 @@ bool QualityIsPositive(std::string_view parameters) {
     return true;
 }
 
-// Compressors are large and costly to set up: one per thread and level.
-libdeflate_compressor* Compressor(int level) {
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
-    thread_local int compressorLevel = -1;
-    if (!compressor || compressorLevel != level) {
-        compressor.reset(libdeflate_alloc_compressor(level));
-        if (!compressor) throw std::bad_alloc();
-        compressorLevel = level;
-    }
-    return compressor.get();
-}
+// ISA-L's working memory for each level, 0 to 3 (level 0 needs none).
+constexpr std::uint32_t levelBufferSizes[] = {0, ISAL_DEF_LVL1_DEFAULT, ISAL_DEF_LVL2_DEFAULT,
+                                              ISAL_DEF_LVL3_DEFAULT};
 
 void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
@@ -54,21 +44,32 @@ void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 std::string GzipCompress(std::string_view data, int level) {
-    libdeflate_compressor* compressor = Compressor(level);
-    std::string out(libdeflate_gzip_compress_bound(compressor, data.size()), '\0');
-    std::size_t size =
-        libdeflate_gzip_compress(compressor, data.data(), data.size(), out.data(), out.size());
-    out.resize(size);
-    return out;
+    return GzipWithPrefix({}, data, DeflateCompress(data, level));
 }
 
 std::string DeflateCompress(std::string_view data, int level) {
-    libdeflate_compressor* compressor = Compressor(level);
-    std::string out(libdeflate_deflate_compress_bound(compressor, data.size()), '\0');
-    std::size_t size =
-        libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size());
-    out.resize(size);
-    return out;
+    if (level < 0 || level > 3) throw std::invalid_argument("deflate level must be 0 to 3");
+    if (data.size() > 0xffffffffu) throw std::length_error("deflate input above 4 GiB");
+    // Buffers kept per thread: neither is zero-filled nor given back between uploads. The output
+    // has room for stored blocks, which ISA-L falls back to when compressing does not pay.
+    thread_local std::vector<std::uint8_t> levelBuffer(levelBufferSizes[3]);
+    thread_local std::vector<std::uint8_t> output;
+    const std::size_t room = data.size() + data.size() / 64 + 1024;
+    if (output.size() < room) output.resize(room);
+
+    isal_zstream stream;
+    isal_deflate_stateless_init(&stream);
+    stream.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<std::uint32_t>(data.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(room, 0xffffffffu));
+    stream.level = static_cast<std::uint32_t>(level);
+    stream.level_buf = levelBuffer.data();
+    stream.level_buf_size = levelBufferSizes[level];
+    stream.end_of_stream = 1;
+    stream.flush = NO_FLUSH;
+    if (isal_deflate_stateless(&stream) != COMP_OK) throw std::runtime_error("deflate failed");
+    return std::string(reinterpret_cast<const char*>(output.data()), stream.total_out);
 }
 
 std::string GzipWithPrefix(std::string_view prefix, std::string_view data,

@@ -6,10 +6,10 @@
 
 namespace server {
 
-// Compression level of stored challenges, compressed once at upload. On a
-// race's replay text (bench/server) level 1 gives 0.401 of the size in about
-// 6 ms, 6 gives 0.398 in 11 ms and 12 0.384 in 77 ms: the upload's largest
-// cost, for less than 1 % of the bytes.
+// Compression level (ISA-L's igzip, 0 to 3) of stored challenges, compressed
+// once at upload: the upload's largest cost. On a full race's body
+// (bench/server) level 1 gives 0.408 of the size in about 2.3 ms, where
+// libdeflate's level 1 took 7.6 ms for 0.401 and its level 6 17 ms for 0.398.
 inline constexpr int storedGzipLevel = 1;
 
 // The gzip member (RFC 1952) of `data`, as sent with Content-Encoding: gzip.

@@ -1,7 +1,9 @@
 // Costs of an upload on the server: validating the form, checking that its
 // drive is one a cart could drive, and compressing the download body once. Compression levels are
-// compared on the same body; the "ratio" counter is compressed size / raw size.
+// compared on the same body, beside libdeflate's, which the server used before; the "ratio"
+// counter is compressed size / raw size.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include "server/ChallengeUpload.h"
 #include "server/DrivePlausibility.h"
@@ -34,14 +36,30 @@ void CheckFullRacePlausibility(benchmark::State& state) {
 }
 BENCHMARK(CheckFullRacePlausibility)->Unit(benchmark::kMillisecond);
 
-void GzipFullRaceBody(benchmark::State& state) {
-    int level = static_cast<int>(state.range(0));
-    std::size_t size = 0;
-    for (auto _ : state) size = server::GzipCompress(RaceBody(), level).size();
+void ReportCompression(benchmark::State& state, std::size_t size) {
     state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(RaceBody().size());
     state.counters["raw_bytes"] = static_cast<double>(RaceBody().size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RaceBody().size()));
 }
-BENCHMARK(GzipFullRaceBody)->Arg(1)->Arg(6)->Arg(9)->Arg(12)->Unit(benchmark::kMillisecond);
+
+void GzipFullRaceBody(benchmark::State& state) {
+    int level = static_cast<int>(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state) size = server::GzipCompress(RaceBody(), level).size();
+    ReportCompression(state, size);
+}
+BENCHMARK(GzipFullRaceBody)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void LibdeflateFullRaceBody(benchmark::State& state) {
+    auto* compressor = libdeflate_alloc_compressor(static_cast<int>(state.range(0)));
+    std::string out(libdeflate_gzip_compress_bound(compressor, RaceBody().size()), '\0');
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = libdeflate_gzip_compress(compressor, RaceBody().data(), RaceBody().size(),
+                                        out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    ReportCompression(state, size);
+}
+BENCHMARK(LibdeflateFullRaceBody)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

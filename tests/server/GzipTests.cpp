@@ -17,7 +17,18 @@ TEST(GzipCompress, WritesAGzipMemberThatDecompressesToTheInput) {
     EXPECT_EQ(server_test::Gunzip(compressed), text);
 }
 
-TEST(GzipCompress, CompressesEmptyInput) { EXPECT_EQ(server_test::Gunzip(GzipCompress("")), ""); }
+TEST(GzipCompress, CompressesEmptyAndIncompressibleInputAtEveryLevel) {
+    std::string noise(300000, '\0');
+    std::uint32_t state = 12345;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    for (int level = 0; level <= 3; ++level) {
+        EXPECT_EQ(server_test::Gunzip(GzipCompress("", level)), "") << level;
+        EXPECT_EQ(server_test::Gunzip(GzipCompress(noise, level)), noise) << level;
+    }
+}
 
 TEST(GzipDecompress, RefusesWhatIsNotOneWholeGzipMemberOrInflatesBeyondTheLimit) {
     std::string member = GzipCompress(std::string(1000, 'x'));
