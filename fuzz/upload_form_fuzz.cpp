@@ -22,7 +22,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view body(reinterpret_cast<const char*>(data), size);
     try {
-        server::CheckPlausibleDrive(server::ParseChallengeUpload(body));
+        server::CheckPlausibleDrive(server::ParseChallengeUpload(std::string(body)));
     } catch (const server::BadRequest& refused) {
         if (std::string_view(refused.what()).find('\n') != std::string_view::npos) {
             std::fprintf(stderr, "a refusal's reason spans lines: %s\n", refused.what());

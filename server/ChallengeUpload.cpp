@@ -149,9 +149,15 @@ void RequireSoundValues(Field field, const ReplayArray& array) {
         array);
 }
 
-// Decodes every array once and returns their shared sample count: the first
-// array's, which must be 1 to maxReplaySamples.
-int CheckReplayArrays(const ChallengeUpload& upload) {
+// Where the upload keeps the text of one of the replay's arrays.
+constexpr std::size_t ArrayIndex(std::string Replay::*text) {
+    return static_cast<std::size_t>(&ReplayArrayOf(text) - kReplayArrays.data());
+}
+
+// Decodes every array once, keeps the two the plausibility check reads, and
+// sets their shared sample count: the first array's, which must be 1 to
+// maxReplaySamples.
+void CheckReplayArrays(ChallengeUpload& upload) {
     int n = 0;
     for (std::size_t i = 0; i < kReplayArrays.size(); ++i) {
         const ReplayArrayField& array = kReplayArrays[i];
@@ -174,26 +180,31 @@ int CheckReplayArrays(const ChallengeUpload& upload) {
                               std::to_string(n));
         }
         RequireSoundValues(field, decoded);
+        if (i == ArrayIndex(&Replay::rootPositions))
+            upload.rootPositions = std::get<FloatArray2D>(std::move(decoded));
+        else if (i == ArrayIndex(&Replay::wheelPositions))
+            upload.wheelPositions = std::get<FloatArray3D>(std::move(decoded));
     }
-    return n;
+    upload.sampleCount = n;
 }
 
 }  // namespace
 
-ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
-    std::array<std::optional<std::string>, fieldCount> values;
-    for (FormField& field : ParseForm(formBody)) {
+ChallengeUpload ParseChallengeUpload(std::string formBody) {
+    auto form = std::make_shared<std::string>(std::move(formBody));
+    std::array<std::optional<std::string_view>, fieldCount> values;
+    for (const FormFieldView& field : DecodeFormInPlace(*form)) {
         auto known = std::find(fieldNames.begin(), fieldNames.end(), field.name);
         if (known == fieldNames.end()) continue;
         auto& value = values[known - fieldNames.begin()];
-        if (value) throw BadRequest(field.name + " given twice");
-        value = std::move(field.value);
+        if (value) throw BadRequest(std::string(field.name) + " given twice");
+        value = field.value;
     }
     // The load-test players send no name; they race as a nameless driver.
     if (!values[Username]) values[Username].emplace();
     for (int f = 0; f < fieldCount; ++f)
         if (!values[f]) throw BadRequest("missing field " + std::string(fieldNames[f]));
-    auto take = [&](Field f) { return std::move(*values[f]); };
+    auto take = [&](Field f) { return std::string(*values[f]); };
 
     ChallengeUpload upload;
     upload.trackId = CheckTrackId(take(TrackId));
@@ -206,13 +217,14 @@ ChallengeUpload ParseChallengeUpload(std::string_view formBody) {
     upload.secondaryBodyMaterialId = CheckText(SecondaryBodyMaterial, take(SecondaryBodyMaterial));
     upload.rimMaterialId = CheckText(RimMaterial, take(RimMaterial));
     for (std::size_t i = 0; i < kReplayArrays.size(); ++i)
-        upload.replayArrays[i] = take(static_cast<Field>(FirstReplayArray + i));
+        upload.replayArrays[i] = *values[FirstReplayArray + i];
+    upload.decodedForm = std::move(form);
     upload.time = CheckTime(take(Time));
-    const std::string& destroyed = *values[GetsDestroyed];
+    std::string_view destroyed = *values[GetsDestroyed];
     if (destroyed != "True" && destroyed != "False") Reject(GetsDestroyed, "must be True or False");
     upload.getsDestroyed = destroyed == "True";
     upload.username = CheckName(take(Username));
-    upload.sampleCount = CheckReplayArrays(upload);
+    CheckReplayArrays(upload);
     return upload;
 }
 
@@ -225,7 +237,7 @@ std::string FormatLoadResponseAfterId(const ChallengeUpload& upload) {
                                       &upload.rimMaterialId};
     std::size_t size = 64 + upload.username.size() + upload.time.size();
     for (const std::string* text : materials) size += text->size() + 1;
-    for (const std::string& text : upload.replayArrays) size += text.size() + 1;
+    for (std::string_view text : upload.replayArrays) size += text.size() + 1;
 
     std::string body;
     body.reserve(size);
@@ -237,7 +249,7 @@ std::string FormatLoadResponseAfterId(const ChallengeUpload& upload) {
          {upload.bodyLevel, upload.engineLevel, upload.tireLevel, upload.afterburnerLevel})
         field(std::string(1, static_cast<char>('0' + level)));
     for (const std::string* text : materials) field(*text);
-    for (const std::string& text : upload.replayArrays) field(text);
+    for (std::string_view text : upload.replayArrays) field(text);
     field(upload.time);
     field(upload.getsDestroyed ? "True" : "False");
     field(upload.username);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,17 @@ struct ChallengeUpload {
     int vehiclePowerGroup = 0;                                                // 0 to 8
     int bodyLevel = 0, engineLevel = 0, tireLevel = 0, afterburnerLevel = 0;  // 0 to 8 each
     std::string mainBodyMaterialId, secondaryBodyMaterialId, rimMaterialId;
-    std::array<std::string, kReplayArrays.size()> replayArrays;  // in the order of kReplayArrays
-    std::string time;                                            // empty or a finite decimal number
+    // In the order of kReplayArrays, viewing `decodedForm`: a full race's
+    // 1.25 MB of them is not copied out of it.
+    std::array<std::string_view, kReplayArrays.size()> replayArrays;
+    std::shared_ptr<const std::string> decodedForm;
+    std::string time;  // empty or a finite decimal number
     bool getsDestroyed = false;
     std::string username;
     int sampleCount = 0;  // n shared by the eight replay arrays
+    // The arrays the plausibility check reads, decoded once while checking the form.
+    FloatArray2D rootPositions;   // [n, 3]
+    FloatArray3D wheelPositions;  // [n, 4, 3]
 };
 
 // Decodes and checks a URL-encoded upload form: all 21 fields present once,
@@ -35,7 +42,7 @@ struct ChallengeUpload {
 // any text, since "~" separates the fields of a download, and a user name of
 // UTF-8 without control characters, since other players see it. Fields the game does
 // not send are ignored. Throws BadRequest with the first reason found.
-ChallengeUpload ParseChallengeUpload(std::string_view formBody);
+ChallengeUpload ParseChallengeUpload(std::string formBody);
 
 // The "/LoadChallenge.php" body of a stored upload: its 19 fields joined by "~".
 std::string FormatLoadResponse(std::int64_t challengeId, const ChallengeUpload& upload);

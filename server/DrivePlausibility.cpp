@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/TextParsing.h"
-#include "replay/ArrayText.h"
 #include "replay/ReplayArrays.h"
 
 namespace server {
@@ -23,8 +22,11 @@ std::string OneDecimal(double value) {
     return text;
 }
 
-double Distance(const Point& a, const Point& b) {
-    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+// Squared, so that the checks of every sample need no square root; the
+// floats are finite, and their squares fit a double.
+double SquaredDistance(const Point& a, const Point& b) {
+    const double x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+    return x * x + y * y + z * z;
 }
 
 Point Root(const FloatArray2D& roots, int i) {
@@ -33,11 +35,6 @@ Point Root(const FloatArray2D& roots, int i) {
 
 Point Wheel(const FloatArray3D& wheels, int i, int w) {
     return {wheels.At(i, w, 0), wheels.At(i, w, 1), wheels.At(i, w, 2)};
-}
-
-// Where the upload keeps the text of one of the replay's arrays.
-std::size_t ArrayIndex(std::string Replay::*text) {
-    return static_cast<std::size_t>(&ReplayArrayOf(text) - kReplayArrays.data());
 }
 
 void CheckTime(std::string_view timeText, bool getsDestroyed, int samples) {
@@ -56,10 +53,8 @@ void CheckTime(std::string_view timeText, bool getsDestroyed, int samples) {
 }  // namespace
 
 void CheckPlausibleDrive(const ChallengeUpload& upload) {
-    const FloatArray2D rootPositions =
-        ArrayText::DecodeFloatArray2D(upload.replayArrays[ArrayIndex(&Replay::rootPositions)]);
-    const FloatArray3D wheelPositions =
-        ArrayText::DecodeFloatArray3D(upload.replayArrays[ArrayIndex(&Replay::wheelPositions)]);
+    const FloatArray2D& rootPositions = upload.rootPositions;
+    const FloatArray3D& wheelPositions = upload.wheelPositions;
     const int samples = upload.sampleCount;
     CheckTime(upload.time, upload.getsDestroyed, samples);
     if (std::abs(rootPositions.At(0, 2)) > startLineReach)
@@ -69,16 +64,16 @@ void CheckPlausibleDrive(const ChallengeUpload& upload) {
     for (int i = 0; i < samples; ++i) {
         const Point root = Root(rootPositions, i);
         for (int w = 0; w < 4; ++w) {
-            const Point wheel = Wheel(wheelPositions, i, w);
-            if (Distance(wheel, root) > wheelReach)
-                Refuse("wheel " + std::to_string(w) + " is " + OneDecimal(Distance(wheel, root)) +
+            const double reach = SquaredDistance(Wheel(wheelPositions, i, w), root);
+            if (reach > wheelReach * wheelReach)
+                Refuse("wheel " + std::to_string(w) + " is " + OneDecimal(std::sqrt(reach)) +
                        " m from the cart in sample " + std::to_string(i));
         }
         if (i == 0) continue;
-        const double step = Distance(root, Root(rootPositions, i - 1));
-        if (step > farthestStep)
-            Refuse("the cart moves " + OneDecimal(step / stepSeconds) + " m/s in sample " +
-                   std::to_string(i) + ", faster than any cart");
+        const double step = SquaredDistance(root, Root(rootPositions, i - 1));
+        if (step > farthestStep * farthestStep)
+            Refuse("the cart moves " + OneDecimal(std::sqrt(step) / stepSeconds) +
+                   " m/s in sample " + std::to_string(i) + ", faster than any cart");
     }
 }
 

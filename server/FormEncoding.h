@@ -24,6 +24,17 @@ struct FormField {
 // followed by two hex digits throws BadRequest.
 std::string DecodeFormComponent(std::string_view text);
 
+struct FormFieldView {
+    std::string_view name;
+    std::string_view value;
+};
+
+// ParseForm without copies: decodes every name and value where it lies in
+// `text` (a decoded text is never longer) and returns views into `text`,
+// valid while it is neither changed nor freed. The bytes between the fields
+// are left over.
+std::vector<FormFieldView> DecodeFormInPlace(std::string& text);
+
 // Splits "a=1&b=2" into its fields, in order, decoding both sides. Empty
 // segments (as in "a=1&&b=2" or a trailing "&") are skipped; a segment
 // without "=" throws BadRequest. Repeated names are kept, in order.

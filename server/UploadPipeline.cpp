@@ -54,7 +54,7 @@ void UploadPipeline::Work() {
         }
         std::optional<Prepared> ready;
         try {
-            ChallengeUpload upload = ParseChallengeUpload(pending.form);
+            ChallengeUpload upload = ParseChallengeUpload(std::move(pending.form));
             CheckPlausibleDrive(upload);
             PreparedChallenge challenge{.trackId = upload.trackId,
                                         .vehiclePowerGroup = upload.vehiclePowerGroup,

@@ -22,6 +22,7 @@ TEST(DecodeFormComponent, DecodesPlusesAndPercentEscapes) {
         {"%00", std::string(1, '\0'), "a zero byte is a byte like any other"},
         {"%E2%82%AC", "\xE2\x82\xAC", "UTF-8 bytes pass through"},
         {"%25", "%", "an escaped percent sign"},
+        {"x+%41+y%2b%2B++z", "x A y++  z", "pluses and escapes side by side"},
         {"", "", "empty"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeFormComponent(c.encoded), c.decoded) << c.reason;
