@@ -1,7 +1,7 @@
 // The two stores side by side.
 //
 // Picks: how long a random pick takes as the table grows, with one group of
-// 1,000 and one of 200,000 challenges, each alone in its database, so the
+// 1,000 and one of 1,000,000 challenges, each alone in its database, so the
 // draw ranges over the whole table. Bodies are short, so the figures are the
 // look-ups, not the copying of a 0.5 MB race. For contrast, the pick the slot
 // scheme avoids: ORDER BY random() over the group.
@@ -22,14 +22,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/server/FillStore.h"
 #include "server/ChallengeUpload.h"
 #include "server/Gzip.h"
 #include "server/StoreChoice.h"
 #include "tests/server/ChallengeForms.h"
 
 namespace {
-
-constexpr int fillGroup = 1000;  // challenges per SaveAll while filling
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -67,12 +66,9 @@ server::ChallengeStore& FilledStore(bool postgres, std::int64_t size) {
     static std::map<std::pair<bool, std::int64_t>, std::unique_ptr<server::ChallengeStore>> stores;
     auto& store = stores[{postgres, size}];
     if (store) return *store;
-    store = server::OpenChallengeStore(Database(postgres, PickDatabase(size)), 0);
-    std::string bodyAfterId =
-        "~3~4~2~1~Paint_Red~Paint_White~Rim_Chrome~AAEAAAD/////~181.5~False~Racer";
-    std::vector<server::PreparedChallenge> group = Copies(fillGroup, "ICE1", 3, bodyAfterId);
-    for (std::int64_t stored = store->Count("ICE1", 3); stored < size; stored += fillGroup)
-        store->SaveAll(std::span(group.data(), std::min<std::int64_t>(fillGroup, size - stored)));
+    std::string database = Database(postgres, PickDatabase(size));
+    bench::FillStore(database, size, "ICE1", 3);
+    store = server::OpenChallengeStore(database, 0);
     return *store;
 }
 
@@ -81,8 +77,8 @@ void Pick(benchmark::State& state, bool postgres) {
     for (auto _ : state)
         benchmark::DoNotOptimize(store.LoadRandom("ICE1", 3, server::BodyEncoding::Gzip));
 }
-BENCHMARK_CAPTURE(Pick, SQLite, false)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Pick, PostgreSQL, true)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pick, SQLite, false)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Pick, PostgreSQL, true)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void PickByOrderingTheGroupAtRandom(benchmark::State& state) {
     FilledStore(true, state.range(0));
@@ -97,7 +93,7 @@ void PickByOrderingTheGroupAtRandom(benchmark::State& state) {
     }
     PQfinish(db);
 }
-BENCHMARK(PickByOrderingTheGroupAtRandom)->Arg(1000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PickByOrderingTheGroupAtRandom)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 constexpr int racesPerSave = 32, keptPerGroup = 64;
 

@@ -1,123 +1,76 @@
 #!/usr/bin/env bash
 # Uploads and downloads of gravcart-server side by side, on loopback, with
-# nginx serving the same download bytes in the same rounds:
+# nginx serving the same download bytes and the PHP + SQLite reference
+# (common.sh) in the same rounds:
 #   - full-race uploads (1.29 MB forms) by wrk at 16, 32 and 64 connections;
-#   - gzip downloads at 64 connections, from the server and from nginx
-#     (gzip_static), alone;
+#   - gzip downloads at 64 connections, from the server, from nginx
+#     (gzip_static) and from the PHP reference, alone;
 #   - uploads at 16 connections while 64 gzip downloaders run, and the
-#     downloads they leave, against nginx beside the same uploads.
+#     downloads they leave, against nginx beside the same uploads (and the
+#     PHP reference beside its own).
 # Several rounds, each server binary given taking its turn in every round
-# (the machine is shared and noisy: interleaved rounds, medians).
+# (the machine is shared and noisy: interleaved rounds, medians, ratios).
 #
 #   bench/server/contention.sh [BUILD_DIR [SERVER_BINARY...]]
 #
 # SERVER_BINARY defaults to the build's own; give an older one too for a
-# before/after in the same run. Bounded: every wrk run lasts DURATION, only
-# 127.0.0.1 is used, every database is deleted after its round.
+# before/after in the same run. Installs its tools when missing (common.sh
+# names them). Bounded: every wrk run lasts DURATION, only 127.0.0.1 is used,
+# every database is deleted after its round.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+source "$repo/bench/server/common.sh"
 build=${1:-$repo/build}
 [ $# -eq 0 ] || shift
 duration=${DURATION:-5s}
 rounds=${ROUNDS:-3}
 threads=${THREADS:-4}  # server threads = nginx workers
-for tool in wrk nginx; do
-  if ! command -v "$tool" >/dev/null && [ ! -x "/usr/sbin/$tool" ]; then
-    sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    package=$tool; [ "$tool" = nginx ] && package=nginx-light
-    $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$package" >/dev/null
-  fi
-done
-nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+php_workers=${PHP_WORKERS:-32}
+bench_install_tools
 cmake --build "$build" --target gravcart-server write_challenge_forms >/dev/null
 binaries=("$@")
 [ ${#binaries[@]} -gt 0 ] || binaries=("$build/server/gravcart-server")
 
 work=$(mktemp -d /tmp/gravcart-contention-bench-XXXXXX)
 chmod 755 "$work"  # nginx workers run as another user
-server_pid="" nginx_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null || true; fi
-  server_pid=""
-}
-cleanup() {
-  stop_server
-  if [ -n "$nginx_pid" ]; then kill "$nginx_pid" 2>/dev/null; wait "$nginx_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-wait_for_port() {
-  for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0; sleep 0.1; done
-  echo "nothing answers on port $1" >&2; return 1
-}
+trap 'stop_gravcart; stop_reference_servers; rm -rf "$work"' EXIT
 
 "$build/bench/server/write_challenge_forms" "$work" 4 9300 BENCH1 4
 form="$work/form-1.txt"
 load_path="/LoadChallenge.php?TrackID=BENCH1&VehiclePowerGroup=4"
 port=$(free_port)
 start_server() {  # binary
-  rm -f "$work"/challenges.db*
-  "$1" --listen "127.0.0.1:$port" --db "$work/challenges.db" --threads "$threads" \
-    --uploads-per-minute 0 --max-connections-per-address 10000 2>/dev/null &
-  server_pid=$!
-  wait_for_port "$port"
-  for f in "$work"/form-*.txt; do
-    curl -s -o /dev/null --max-time 30 -H 'Content-Type: application/x-www-form-urlencoded' \
-      --data-binary "@$f" "http://127.0.0.1:$port/SaveChallenge.php"
-  done
+  start_gravcart "$1" "$port" "$work/challenges.db" "$threads"
+  upload_forms "http://127.0.0.1:$port" "$work"/form-*.txt
 }
 
 # nginx serves one stored challenge's exact bytes, and its stored gzip form.
-mkdir -p "$work/www" "$work/nginx"
+mkdir -p "$work/www"
 start_server "${binaries[0]}"
 curl -s --max-time 30 -o "$work/www/challenge.txt" "http://127.0.0.1:$port$load_path"
 curl -s --max-time 30 -H 'Accept-Encoding: gzip' -o "$work/www/challenge.txt.gz" "http://127.0.0.1:$port$load_path"
-stop_server
+stop_gravcart
 chmod 644 "$work/www"/*
-nginx_port=$(free_port)
-cat > "$work/nginx/nginx.conf" <<CONF
-daemon off;
-worker_processes $threads;
-error_log $work/nginx/error.log;
-pid $work/nginx/nginx.pid;
-events { worker_connections 1024; }
-http {
-  access_log /dev/null;
-  sendfile on;
-  tcp_nodelay on;
-  keepalive_requests 1000000;
-  default_type text/plain;
-  client_body_temp_path $work/nginx/body;
-  proxy_temp_path $work/nginx/proxy;
-  fastcgi_temp_path $work/nginx/fastcgi;
-  uwsgi_temp_path $work/nginx/uwsgi;
-  scgi_temp_path $work/nginx/scgi;
-  server { listen 127.0.0.1:$nginx_port; root $work/www; gzip_static on; }
-}
-CONF
-"$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-wait_for_port "$nginx_port"
+start_reference_servers "$work" "$work/www" "$threads" "$php_workers"
 
-# "rate non2xx errors" of one wrk run, from its output on stdin.
-rate_of() {
-  awk '/^Requests\/sec:/ { r = $2 } /Non-2xx/ { b = $5 }
-       /Socket errors/ { e = $4 + $6 + $8 + $10; gsub(",", "", e) }
-       END { printf "%s %d %d\n", (r ? r : 0), b, e }'
-}
-uploads() {  # connections [url]
+uploads() {  # connections [port]
   FORM_FILE="$form" timeout 120 wrk -t4 -c"$1" -d"$duration" -s "$repo/bench/server/save.lua" \
-    "http://127.0.0.1:$port/SaveChallenge.php" | rate_of
+    "http://127.0.0.1:${2:-$port}/SaveChallenge.php" | wrk_rate
 }
 downloads() {  # connections url
-  timeout 120 wrk -t4 -c"$1" -d"$duration" -H 'Accept-Encoding: gzip' "$2" | rate_of
+  timeout 120 wrk -t4 -c"$1" -d"$duration" -H 'Accept-Encoding: gzip' "$2" | wrk_rate
 }
 declare -A results
 note() { results["$1"]+="${2%% *} "; echo "    $1: $2"; }
+# Downloads from `url` while 16 connections upload to `port`; notes both.
+mixed() {  # name url port
+  downloads 64 "$2" >"$work/mixed-downloads" &
+  local beside=$!
+  note "$1 uploads c16 beside 64 downloaders" "$(uploads 16 "$3")"
+  wait "$beside"
+  note "$1 downloads c64 beside uploads" "$(cat "$work/mixed-downloads")"
+}
 
 for round in $(seq "$rounds"); do
   for i in "${!binaries[@]}"; do
@@ -125,23 +78,38 @@ for round in $(seq "$rounds"); do
     start_server "${binaries[$i]}"
     for c in 16 32 64; do note "s$i uploads c$c" "$(uploads "$c")"; done
     note "s$i downloads c64 alone" "$(downloads 64 "http://127.0.0.1:$port$load_path")"
-    downloads 64 "http://127.0.0.1:$port$load_path" >"$work/mixed-downloads" &
-    beside=$!
-    note "s$i uploads c16 beside 64 downloaders" "$(uploads 16)"
-    wait "$beside"
-    note "s$i downloads c64 beside uploads" "$(cat "$work/mixed-downloads")"
+    mixed "s$i" "http://127.0.0.1:$port$load_path" "$port"
     downloads 64 "http://127.0.0.1:$nginx_port/challenge.txt" >"$work/mixed-nginx" &
     beside=$!
     uploads 16 >/dev/null
     wait "$beside"
     note "s$i nginx downloads c64 beside uploads" "$(cat "$work/mixed-nginx")"
     note "s$i nginx downloads c64 alone" "$(downloads 64 "http://127.0.0.1:$nginx_port/challenge.txt")"
-    stop_server
+    stop_gravcart
   done
+  echo "round $round, PHP reference"
+  reset_php_database "$work"
+  upload_forms "http://127.0.0.1:$php_port" "$work"/form-*.txt
+  for c in 16 32 64; do note "php uploads c$c" "$(uploads "$c" "$php_port")"; done
+  note "php downloads c64 alone" "$(downloads 64 "http://127.0.0.1:$php_port$load_path")"
+  mixed php "http://127.0.0.1:$php_port$load_path" "$php_port"
 done
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "medians of $rounds rounds (requests/s; wrk -t4 -d$duration; server --threads $threads; nginx $threads workers):"
+medians() { median <<<"${results[$1]}"; }
+echo "medians of $rounds rounds (requests/s; wrk -t4 -d$duration; server --threads $threads;" \
+  "nginx $threads workers; PHP $php_workers workers):"
 printf '%s\n' "${!results[@]}" | sort | while read -r key; do
-  printf '  %-46s %8.0f\n' "$key" "$(median <<<"${results[$key]}")"
+  printf '  %-46s %8.0f\n' "$key" "$(medians "$key")"
 done
+echo "ratios of medians:"
+for i in "${!binaries[@]}"; do
+  for c in 16 64; do
+    echo "  s$i uploads c$c / PHP: $(ratio "$(medians "s$i uploads c$c")" "$(medians "php uploads c$c")")"
+  done
+  echo "  s$i downloads alone / nginx: $(ratio "$(medians "s$i downloads c64 alone")" \
+    "$(medians "s$i nginx downloads c64 alone")")"
+  echo "  s$i downloads beside uploads / nginx beside them:" \
+    "$(ratio "$(medians "s$i downloads c64 beside uploads")" "$(medians "s$i nginx downloads c64 beside uploads")")"
+done
+echo "  PHP downloads alone / nginx (s0's rounds): $(ratio "$(medians "php downloads c64 alone")" \
+  "$(medians "s0 nginx downloads c64 alone")")"
