@@ -20,7 +20,7 @@ Response Answer(unsigned version, bool keepAlive, http::status status, std::stri
     Response response(status, version);
     response.set(http::field::server, "gravcart-server");
     response.set(http::field::content_type, textType);
-    response.body() = std::move(body);
+    response.body() = SharedText(std::move(body));
     response.keep_alive(keepAlive);
     response.prepare_payload();
     return response;
@@ -107,7 +107,9 @@ Response ChallengeService::Load(const Request& request, std::string_view query) 
     if (!body)
         return Reply(request, http::status::not_found, "no challenge for this track and group");
 
-    Response response = Reply(request, http::status::ok, std::move(*body));
+    Response response = Reply(request, http::status::ok, {});
+    response.body() = std::move(body);
+    response.prepare_payload();
     if (gzip) response.set(http::field::content_encoding, "gzip");
     response.set(http::field::vary, "Accept-Encoding");
     response.set(http::field::cache_control, "no-store");

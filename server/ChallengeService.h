@@ -6,12 +6,13 @@
 #include <optional>
 
 #include "server/ChallengeStore.h"
+#include "server/SharedTextBody.h"
 #include "server/UploadPipeline.h"
 
 namespace server {
 
 using Request = boost::beast::http::request<boost::beast::http::string_body>;
-using Response = boost::beast::http::response<boost::beast::http::string_body>;
+using Response = boost::beast::http::response<SharedTextBody>;
 
 // The three requests of the game's challenge client, answered from a store:
 //   GET  /ServerStatus.php                                  -> "up"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -43,9 +44,11 @@ class ChallengeStore {
     // returns; when it throws, none of them is stored.
     virtual std::vector<std::int64_t> SaveAll(std::span<const PreparedChallenge> challenges) = 0;
     // The body of a challenge of that track and group picked uniformly at
-    // random, in the asked encoding; none when there is no such challenge.
-    virtual std::optional<std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
-                                                  BodyEncoding encoding) = 0;
+    // random, in the asked encoding; null when there is no such challenge.
+    // Shared, never changed: the store may keep it to hand out again.
+    virtual std::shared_ptr<const std::string> LoadRandom(std::string_view trackId,
+                                                          int vehiclePowerGroup,
+                                                          BodyEncoding encoding) = 0;
     // Challenges stored for that track and group.
     virtual std::int64_t Count(std::string_view trackId, int vehiclePowerGroup) = 0;
 };

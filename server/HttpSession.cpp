@@ -225,7 +225,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         response.set(http::field::server, "gravcart-server");
         response.set(http::field::content_type, "text/plain; charset=utf-8");
         response.set(http::field::retry_after, std::to_string(retryAfterSeconds));
-        response.body() = "too many uploads from this address";
+        response.body() = SharedText("too many uploads from this address");
         response.keep_alive(request.keep_alive());
         response.prepare_payload();
         return response;
@@ -236,7 +236,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         Response response(status, 11);
         response.set(http::field::server, "gravcart-server");
         response.set(http::field::content_type, "text/plain; charset=utf-8");
-        response.body() = reason;
+        response.body() = SharedText(reason);
         response.keep_alive(false);
         response.prepare_payload();
         Send(std::move(response));
@@ -258,7 +258,7 @@ class Session : public SessionBase, public std::enable_shared_from_this<Session<
         LogAccess({.method = method,
                    .path = path,
                    .status = response.result_int(),
-                   .bytes = response.body().size(),
+                   .bytes = SharedTextBody::size(response.body()),
                    .milliseconds = milliseconds,
                    .remote = remote,
                    .gzip = response[http::field::content_encoding] == "gzip"});

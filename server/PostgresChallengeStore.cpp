@@ -377,9 +377,9 @@ std::vector<std::int64_t> PostgresChallengeStore::SaveAll(
     return ids;
 }
 
-std::optional<std::string> PostgresChallengeStore::LoadRandom(std::string_view trackId,
-                                                              int vehiclePowerGroup,
-                                                              BodyEncoding encoding) {
+std::shared_ptr<const std::string> PostgresChallengeStore::LoadRandom(std::string_view trackId,
+                                                                      int vehiclePowerGroup,
+                                                                      BodyEncoding encoding) {
     thread_local std::mt19937_64 random(
         std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     // 53 random bits: exactly representable, and below 1.
@@ -391,10 +391,12 @@ std::optional<std::string> PostgresChallengeStore::LoadRandom(std::string_view t
             if (picked.Rows() == 0) return std::nullopt;
             return picked.Bytes(0, 0);
         });
-    if (!gzipBody || encoding == BodyEncoding::Gzip) return gzipBody;
+    if (!gzipBody) return nullptr;
+    if (encoding == BodyEncoding::Gzip)
+        return std::make_shared<const std::string>(std::move(*gzipBody));
     std::optional<std::string> body = GzipDecompress(*gzipBody);
     if (!body) throw StoreError("a stored body is not gzip");
-    return body;
+    return std::make_shared<const std::string>(std::move(*body));
 }
 
 std::int64_t PostgresChallengeStore::Count(std::string_view trackId, int vehiclePowerGroup) {

@@ -30,8 +30,8 @@ class PostgresChallengeStore : public ChallengeStore {
     ~PostgresChallengeStore() override;
 
     std::vector<std::int64_t> SaveAll(std::span<const PreparedChallenge> challenges) override;
-    std::optional<std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
-                                          BodyEncoding encoding) override;
+    std::shared_ptr<const std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
+                                                  BodyEncoding encoding) override;
     std::int64_t Count(std::string_view trackId, int vehiclePowerGroup) override;
 
     // The schema version this server creates and reads.

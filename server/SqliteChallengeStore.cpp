@@ -103,6 +103,7 @@ class Statement {
   private:
     void Bind(int index, std::int64_t value) { Check(sqlite3_bind_int64(statement, index, value)); }
     void Bind(int index, int value) { Check(sqlite3_bind_int(statement, index, value)); }
+    void Bind(int index, double value) { Check(sqlite3_bind_double(statement, index, value)); }
     void Bind(int index, std::string_view text) {
         Check(sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
                                   SQLITE_UTF8));
@@ -177,12 +178,14 @@ struct SqliteChallengeStore::Connection {
               shrinkGroup(db,
                           "UPDATE challenge_groups SET challenge_count = challenge_count - 1 "
                           "WHERE track_id = ?1 AND power_group = ?2"),
-              loadGzip(db,
-                       "SELECT b.bytes FROM challenges c JOIN gzip_bodies b ON b.id = c.id "
-                       "WHERE c.track_id = ?1 AND c.power_group = ?2 AND c.slot = ?3") {}
+              pick(db,
+                   "SELECT c.id FROM challenge_groups g JOIN challenges c ON c.track_id = "
+                   "g.track_id AND c.power_group = g.power_group AND c.slot = CAST(?3 * "
+                   "g.challenge_count AS INTEGER) WHERE g.track_id = ?1 AND g.power_group = ?2"),
+              loadGzip(db, "SELECT bytes FROM gzip_bodies WHERE id = ?1") {}
         Statement nextId, begin, commit, rollback, addToGroup, insertChallenge, insertGzip;
         Statement count, oldest, deleteChallenge, deleteGzip, moveSlot, shrinkGroup;
-        Statement loadGzip;
+        Statement pick, loadGzip;
     };
 
     // Prepared after the schema exists.
@@ -224,8 +227,9 @@ class SqliteChallengeStore::Lease {
     std::unique_ptr<Connection> connection;
 };
 
-SqliteChallengeStore::SqliteChallengeStore(std::string path_, std::int64_t keepPerGroup)
-    : path(std::move(path_)), keepPerGroup(keepPerGroup) {
+SqliteChallengeStore::SqliteChallengeStore(std::string path_, std::int64_t keepPerGroup,
+                                           std::size_t cachedBodyBytes)
+    : path(std::move(path_)), keepPerGroup(keepPerGroup), cache(cachedBodyBytes) {
     auto connection = std::make_unique<Connection>(path);
     connection->Execute(schema);
     idleConnections.push_back(std::move(connection));
@@ -247,6 +251,7 @@ void SqliteChallengeStore::MakeRoom(Lease& lease, std::string_view trackId, int 
         oldest.Done();
         lease->deleteChallenge.Run(id).Done();
         lease->deleteGzip.Run(id).Done();
+        cache.Remove(id);
         if (slot != challenges - 1)
             lease->moveSlot.Run(trackId, vehiclePowerGroup, challenges - 1, slot).Done();
         lease->shrinkGroup.Run(trackId, vehiclePowerGroup).Done();
@@ -256,6 +261,7 @@ void SqliteChallengeStore::MakeRoom(Lease& lease, std::string_view trackId, int 
 std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
     std::span<const PreparedChallenge> challenges) {
     std::vector<std::int64_t> ids;
+    std::vector<BodyCache::Body> bodies;
     Lease lease(*this);
     lease->begin.Run().Done();
     try {
@@ -274,10 +280,11 @@ std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
                 .Run(id, challenge.trackId, challenge.vehiclePowerGroup, slot, challenge.username)
                 .Done();
             std::string idText = std::to_string(id);
-            std::string gzipBody =
-                GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId);
-            lease->insertGzip.Run(id, Bytes{gzipBody}).Done();
+            auto gzipBody = std::make_shared<const std::string>(
+                GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId));
+            lease->insertGzip.Run(id, Bytes{*gzipBody}).Done();
             ids.push_back(id);
+            bodies.push_back(std::move(gzipBody));
         }
         lease->commit.Run().Done();
     } catch (...) {
@@ -288,28 +295,39 @@ std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
         }
         throw;
     }
+    // The newest challenges are picked from the cache from the first download on.
+    for (std::size_t i = 0; i < ids.size(); ++i) cache.Add(ids[i], std::move(bodies[i]));
     return ids;
 }
 
-std::optional<std::string> SqliteChallengeStore::LoadRandom(std::string_view trackId,
-                                                            int vehiclePowerGroup,
-                                                            BodyEncoding encoding) {
+std::shared_ptr<const std::string> SqliteChallengeStore::LoadRandom(std::string_view trackId,
+                                                                    int vehiclePowerGroup,
+                                                                    BodyEncoding encoding) {
     thread_local std::mt19937_64 random(
         std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
     Lease lease(*this);
-    Statement& count = lease->count.Run(trackId, vehiclePowerGroup);
-    std::int64_t challenges = count.Step() ? count.Integer(0) : 0;
-    count.Done();
-    if (challenges <= 0) return std::nullopt;
-    std::int64_t slot = std::uniform_int_distribution<std::int64_t>(0, challenges - 1)(random);
-
-    Statement& load = lease->loadGzip.Run(trackId, vehiclePowerGroup, slot);
-    if (!load.Step()) throw StoreError("challenge slot " + std::to_string(slot) + " is missing");
-    std::optional<std::string> body =
-        encoding == BodyEncoding::Gzip ? std::string(load.Blob(0)) : GzipDecompress(load.Blob(0));
-    if (!body) throw StoreError("challenge slot " + std::to_string(slot) + " does not inflate");
-    load.Done();
-    return body;
+    BodyCache::Body gzipBody;
+    // The pick reads the count and the slot in one statement; a save may
+    // prune the picked challenge before its body is read: pick again then.
+    for (int attempt = 0; !gzipBody; ++attempt) {
+        if (attempt == 4) throw StoreError("picked challenges vanish as they are read");
+        // 53 random bits: exactly representable, and below 1.
+        const double draw = static_cast<double>(random() >> 11) * 0x1.0p-53;
+        Statement& pick = lease->pick.Run(trackId, vehiclePowerGroup, draw);
+        if (!pick.Step()) return nullptr;
+        const std::int64_t id = pick.Integer(0);
+        pick.Done();
+        gzipBody = cache.Find(id);
+        if (gzipBody) break;
+        Statement& load = lease->loadGzip.Run(id);
+        if (load.Step()) gzipBody = std::make_shared<const std::string>(load.Blob(0));
+        load.Done();
+        cache.Add(id, gzipBody);
+    }
+    if (encoding == BodyEncoding::Gzip) return gzipBody;
+    std::optional<std::string> body = GzipDecompress(*gzipBody);
+    if (!body) throw StoreError("a stored body does not inflate");
+    return std::make_shared<const std::string>(std::move(*body));
 }
 
 std::int64_t SqliteChallengeStore::Count(std::string_view trackId, int vehiclePowerGroup) {

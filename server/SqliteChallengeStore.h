@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/BodyCache.h"
 #include "server/ChallengeStore.h"
 
 namespace server {
@@ -18,15 +19,21 @@ namespace server {
 // names one row directly.
 class SqliteChallengeStore : public ChallengeStore {
   public:
+    // About 500 full races' gzip bodies.
+    static constexpr std::size_t defaultCachedBodyBytes = 256 * 1024 * 1024;
+
     // Opens or creates the database. A save into a (track, group) holding
     // keepPerGroup challenges or more first deletes its oldest ones, so it
-    // keeps the newest keepPerGroup; 0 keeps all. Throws StoreError if it cannot.
-    explicit SqliteChallengeStore(std::string path, std::int64_t keepPerGroup = 0);
+    // keeps the newest keepPerGroup; 0 keeps all. The newest saved or loaded
+    // gzip bodies, up to cachedBodyBytes in all, are kept in memory for
+    // downloads. Throws StoreError if it cannot.
+    explicit SqliteChallengeStore(std::string path, std::int64_t keepPerGroup = 0,
+                                  std::size_t cachedBodyBytes = defaultCachedBodyBytes);
     ~SqliteChallengeStore() override;
 
     std::vector<std::int64_t> SaveAll(std::span<const PreparedChallenge> challenges) override;
-    std::optional<std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
-                                          BodyEncoding encoding) override;
+    std::shared_ptr<const std::string> LoadRandom(std::string_view trackId, int vehiclePowerGroup,
+                                                  BodyEncoding encoding) override;
     std::int64_t Count(std::string_view trackId, int vehiclePowerGroup) override;
 
   private:
@@ -39,6 +46,7 @@ class SqliteChallengeStore : public ChallengeStore {
     std::int64_t keepPerGroup;
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> idleConnections;
+    BodyCache cache;
 };
 
 }  // namespace server

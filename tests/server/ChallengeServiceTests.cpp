@@ -47,19 +47,19 @@ class ChallengeServiceTest : public ::testing::Test {
 TEST_F(ChallengeServiceTest, SaysTheServerIsUp) {
     Response response = Get("/ServerStatus.php");
     EXPECT_EQ(response.result(), http::status::ok);
-    EXPECT_EQ(response.body(), "up");
+    EXPECT_EQ(*response.body(), "up");
 }
 
 TEST_F(ChallengeServiceTest, ServesAnUploadToTheNextLoadOfItsTrackAndGroup) {
     std::string form = EncodeForm(
         MakeChallengeFields({.samples = 330, .trackId = "ICE3", .vehiclePowerGroup = 5}));
     Response saved = Post("/SaveChallenge.php", form);
-    ASSERT_EQ(saved.result(), http::status::ok) << saved.body();
-    std::int64_t id = std::stoll(saved.body());
+    ASSERT_EQ(saved.result(), http::status::ok) << *saved.body();
+    std::int64_t id = std::stoll(*saved.body());
 
     Response loaded = Get("/LoadChallenge.php?TrackID=ICE3&VehiclePowerGroup=5");
     ASSERT_EQ(loaded.result(), http::status::ok);
-    EXPECT_EQ(loaded.body(), FormatLoadResponse(id, ParseChallengeUpload(form)));
+    EXPECT_EQ(*loaded.body(), FormatLoadResponse(id, ParseChallengeUpload(form)));
     EXPECT_EQ(loaded[http::field::content_encoding], "");
     EXPECT_EQ(loaded[http::field::vary], "Accept-Encoding");
 }
@@ -69,7 +69,7 @@ TEST_F(ChallengeServiceTest, SendsTheStoredGzipBodyToClientsThatAcceptIt) {
     Response loaded = Get("/LoadChallenge.php?TrackID=ICE1&VehiclePowerGroup=3", "deflate, gzip");
     ASSERT_EQ(loaded.result(), http::status::ok);
     EXPECT_EQ(loaded[http::field::content_encoding], "gzip");
-    EXPECT_EQ(loaded.body().substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(loaded.body()->substr(0, 2), "\x1f\x8b");
 }
 
 TEST_F(ChallengeServiceTest, AnswersNotFoundWhenNoChallengeFitsTheTrackAndGroup) {
@@ -100,7 +100,7 @@ TEST_F(ChallengeServiceTest, StoresNothingFromARejectedUpload) {
     server_test::FieldValue(fields, "replayBodyLevel") = "9";
     Response response = Post("/SaveChallenge.php", EncodeForm(fields));
     EXPECT_EQ(response.result(), http::status::bad_request);
-    EXPECT_EQ(response.body(), "replayBodyLevel must be 0 to 8");
+    EXPECT_EQ(*response.body(), "replayBodyLevel must be 0 to 8");
     EXPECT_EQ(store.Count("ICE1", 3), 0);
 }
 

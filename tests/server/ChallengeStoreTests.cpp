@@ -67,6 +67,11 @@ PreparedChallenge MakeChallenge(std::string track, int group, std::string bodyAf
             .deflatedBodyAfterId = std::move(deflated)};
 }
 
+// A loaded body's text, none for no challenge.
+std::optional<std::string> Text(const std::shared_ptr<const std::string>& body) {
+    return body ? std::optional(*body) : std::nullopt;
+}
+
 std::int64_t Save(ChallengeStore& store, const PreparedChallenge& challenge) {
     return store.SaveAll(std::span(&challenge, 1)).at(0);
 }
@@ -76,13 +81,13 @@ std::int64_t Save(ChallengeStore& store, const PreparedChallenge& challenge) {
 std::set<std::string> Reachable(ChallengeStore& store, std::string_view track, int group) {
     std::set<std::string> seen;
     for (int i = 0; i < 300; ++i)
-        seen.insert(store.LoadRandom(track, group, BodyEncoding::Identity).value_or(""));
+        seen.insert(Text(store.LoadRandom(track, group, BodyEncoding::Identity)).value_or(""));
     return seen;
 }
 
 TEST_P(ChallengeStoreTest, FindsNothingInANewDatabase) {
     auto store = Open();
-    EXPECT_EQ(store->LoadRandom("ICE1", 1, BodyEncoding::Identity), std::nullopt);
+    EXPECT_EQ(Text(store->LoadRandom("ICE1", 1, BodyEncoding::Identity)), std::nullopt);
     EXPECT_EQ(store->Count("ICE1", 1), 0);
 }
 
@@ -90,11 +95,11 @@ TEST_P(ChallengeStoreTest, ServesASavedChallengeOnlyForItsTrackAndGroupInTheAske
     auto store = Open();
     std::string body = std::to_string(Save(*store, MakeChallenge("ICE1", 2))) + "~plain";
 
-    EXPECT_EQ(store->LoadRandom("ICE1", 2, BodyEncoding::Identity), body);
+    EXPECT_EQ(Text(store->LoadRandom("ICE1", 2, BodyEncoding::Identity)), body);
     EXPECT_EQ(server_test::Gunzip(*store->LoadRandom("ICE1", 2, BodyEncoding::Gzip)), body);
-    EXPECT_EQ(store->LoadRandom("ICE1", 3, BodyEncoding::Identity), std::nullopt);
-    EXPECT_EQ(store->LoadRandom("ICE2", 2, BodyEncoding::Identity), std::nullopt);
-    EXPECT_EQ(store->LoadRandom("ice1", 2, BodyEncoding::Identity), std::nullopt);
+    EXPECT_EQ(Text(store->LoadRandom("ICE1", 3, BodyEncoding::Identity)), std::nullopt);
+    EXPECT_EQ(Text(store->LoadRandom("ICE2", 2, BodyEncoding::Identity)), std::nullopt);
+    EXPECT_EQ(Text(store->LoadRandom("ice1", 2, BodyEncoding::Identity)), std::nullopt);
     EXPECT_EQ(store->Count("ICE1", 2), 1);
 }
 
@@ -102,7 +107,8 @@ TEST_P(ChallengeStoreTest, KeepsBodiesByteForByte) {
     auto store = Open();
     std::string bytes("~\0\x01\xff\0", 5);
     std::int64_t id = Save(*store, MakeChallenge("SAND1", 0, bytes));
-    EXPECT_EQ(store->LoadRandom("SAND1", 0, BodyEncoding::Identity), std::to_string(id) + bytes);
+    EXPECT_EQ(Text(store->LoadRandom("SAND1", 0, BodyEncoding::Identity)),
+              std::to_string(id) + bytes);
 }
 
 TEST_P(ChallengeStoreTest, PicksEveryChallengeOfAGroupSoonerOrLater) {
@@ -126,7 +132,7 @@ TEST_P(ChallengeStoreTest, SavesAGroupUnderFreshIdsInOrderAndNeverReusesThemAcro
         ASSERT_EQ(first.size(), 3u);
         EXPECT_LT(first[0], first[1]);
         EXPECT_LT(first[1], first[2]);
-        EXPECT_EQ(store->LoadRandom("RING2", 8, BodyEncoding::Identity),
+        EXPECT_EQ(Text(store->LoadRandom("RING2", 8, BodyEncoding::Identity)),
                   std::to_string(first[1]) + "~c");
     }
     auto store = Open();
@@ -145,7 +151,7 @@ TEST_P(ChallengeStoreTest, CountsEverySaveFromManyThreadsAtOnce) {
             for (int i = 0; i < savesEach; ++i) {
                 std::int64_t id = Save(*store, MakeChallenge("POISON1", 6));
                 // Readers run alongside the writers.
-                EXPECT_TRUE(store->LoadRandom("POISON1", 6, BodyEncoding::Gzip).has_value());
+                EXPECT_NE(store->LoadRandom("POISON1", 6, BodyEncoding::Gzip), nullptr);
                 std::lock_guard lock(idsMutex);
                 ids.insert(id);
             }

@@ -71,7 +71,7 @@ class UploadDurability : public ::testing::TestWithParam<std::string> {
         for (const Acknowledged& upload : acknowledged) {
             EXPECT_EQ(store->Count(upload.trackId, 3), 1) << upload.trackId;
             auto body = store->LoadRandom(upload.trackId, 3, server::BodyEncoding::Identity);
-            ASSERT_TRUE(body.has_value()) << upload.trackId;
+            ASSERT_NE(body, nullptr) << upload.trackId;
             EXPECT_EQ(body->substr(0, body->find('~')), upload.id) << upload.trackId;
         }
     }
