@@ -9,6 +9,7 @@
 #include "server/ChallengeUpload.h"
 #include "server/FormEncoding.h"
 #include "server/Gzip.h"
+#include "server/WebFiles.h"
 
 namespace server {
 namespace http = boost::beast::http;
@@ -63,9 +64,33 @@ LoadQuery ParseLoadQuery(std::string_view query) {
     return {std::move(*track), (*group)[0] - '0'};
 }
 
+// The headers that let a page of `origin` read the answer.
+void AllowOrigin(Response& response, const std::string& origin) {
+    response.set(http::field::access_control_allow_origin, origin);
+    if (origin == "*") return;
+    const std::string_view vary = response[http::field::vary];
+    response.set(http::field::vary, vary.empty() ? "Origin" : std::string(vary) + ", Origin");
+}
+
+// The answer to a browser's preflight check before a cross-origin request.
+Response Preflight(const Request& request) {
+    Response response = Reply(request, http::status::no_content, "");
+    response.set(http::field::access_control_allow_methods, "GET, HEAD, POST");
+    response.set(http::field::access_control_allow_headers, "Content-Type");
+    response.set(http::field::access_control_max_age, "86400");
+    return response;
+}
+
 }  // namespace
 
 void ChallengeService::Handle(Request request, Responder reply) {
+    if (!web.allowedOrigin.empty()) {
+        reply = [origin = web.allowedOrigin, reply = std::move(reply)](Response response) {
+            AllowOrigin(response, origin);
+            reply(std::move(response));
+        };
+        if (request.method() == http::verb::options) return reply(Preflight(request));
+    }
     std::string_view target = request.target();
     std::size_t question = target.find('?');
     std::string_view path = target.substr(0, question);
@@ -80,7 +105,7 @@ void ChallengeService::Handle(Request request, Responder reply) {
         else if (path == "/SaveChallenge.php")
             response = Save(request, reply);
         else
-            response = Reply(request, http::status::not_found, "not found");
+            response = File(request, path);
     } catch (const BadRequest& error) {
         response = Reply(request, http::status::bad_request, error.what());
     } catch (const StoreError& error) {
@@ -114,6 +139,13 @@ Response ChallengeService::Load(const Request& request, std::string_view query) 
     response.set(http::field::vary, "Accept-Encoding");
     response.set(http::field::cache_control, "no-store");
     return response;
+}
+
+Response ChallengeService::File(const Request& request, std::string_view path) {
+    if (web.files) {
+        if (std::optional<Response> file = web.files->Serve(request, path)) return std::move(*file);
+    }
+    return Reply(request, http::status::not_found, "not found");
 }
 
 std::optional<Response> ChallengeService::Save(Request& request, Responder& reply) {

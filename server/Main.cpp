@@ -12,6 +12,7 @@
 #include "server/ServerOptions.h"
 #include "server/StoreChoice.h"
 #include "server/UploadPipeline.h"
+#include "server/WebFiles.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
         std::unique_ptr<ChallengeStore> store =
             OpenChallengeStore(options.databasePath, options.keepPerGroup);
         UploadPipeline uploads(*store, options.uploadWorkers);
-        ChallengeService service(*store, uploads);
+        std::optional<WebFiles> webFiles;
+        if (!options.webFolder.empty()) webFiles.emplace(options.webFolder);
+        ChallengeService service(*store, uploads,
+                                 {webFiles ? &*webFiles : nullptr, options.corsOrigin});
         HttpServer http(options.http, service);
 
         // Signals are caught from here on, before the port answers.
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
         LogEvent("info", std::string("listening on ") +
                              (options.http.certificatePath.empty() ? "http://" : "https://") +
                              Describe(http.LocalEndpoint()) + " with database " +
-                             LoggableDatabase(options.databasePath));
+                             LoggableDatabase(options.databasePath) +
+                             (webFiles ? " and the browser game from " + options.webFolder : ""));
         http.Wait();
         // Uploads still being stored are answered into the stopped threads, then the sessions go.
         uploads.Finish();

@@ -51,6 +51,9 @@ const char* const serverUsage =
     "descriptor limit)\n"
     "  --max-connections-per-address  open at once from one address, beyond it 503 (default 64)\n"
     "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
+    "  --web      folder of the browser game (its index.html and files), served at /\n"
+    "  --cors-origin  origin of a page elsewhere allowed to call the server, such as\n"
+    "             https://example.org, or * for any (default: none, only the server's own page)\n"
     "  --cert     PEM certificate chain: serve HTTPS (needs --key)\n"
     "  --key      PEM private key of the certificate\n";
 
@@ -88,6 +91,10 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
             options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
         else if (name == "--upload-workers")
             options.uploadWorkers = ParseInteger(value, 1, 256, "--upload-workers");
+        else if (name == "--web")
+            options.webFolder = value;
+        else if (name == "--cors-origin")
+            options.corsOrigin = value;
         else if (name == "--cert")
             options.http.certificatePath = value;
         else if (name == "--key")
@@ -98,6 +105,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
     if (options.http.certificatePath.empty() != options.http.keyPath.empty())
         throw UsageError("--cert and --key go together");
     if (options.databasePath.empty()) throw UsageError("--db needs a path");
+    if (options.corsOrigin.find_first_of("\r\n") != std::string::npos)
+        throw UsageError("--cors-origin takes one line");
     return options;
 }
 

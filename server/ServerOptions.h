@@ -17,7 +17,9 @@ struct ServerOptions {
     std::string databasePath = "gravcart-challenges.db";  // or a postgresql:// URI
     // Newest challenges kept per track and group, older ones pruned; 0 keeps all.
     std::int64_t keepPerGroup = 500;
-    std::string logPath;                         // empty: stderr
+    std::string webFolder;   // the browser game's files, served at "/"; empty: none
+    std::string corsOrigin;  // a page's origin allowed to call from elsewhere; empty: none
+    std::string logPath;     // empty: stderr
     std::size_t logMaxBytes = 64 * 1024 * 1024;  // before the log file is rotated
     // Threads validating and compressing uploads, 1 to 256: one per core by default.
     int uploadWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -32,7 +34,7 @@ class UsageError : public std::runtime_error {
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH or URI, --cert PATH,
 // --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N, --log PATH,
-// --log-max-bytes N and --help. Throws UsageError.
+// --log-max-bytes N, --web DIR, --cors-origin ORIGIN and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 
 extern const char* const serverUsage;

@@ -13,15 +13,17 @@ TEST(ParseServerOptions, DefaultsToLoopbackPort8088) {
 }
 
 TEST(ParseServerOptions, ReadsEveryOption) {
-    ServerOptions options =
-        ParseServerOptions({"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8",
-                            "--cert", "c.pem", "--key", "k.pem"});
+    ServerOptions options = ParseServerOptions(
+        {"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8", "--cert", "c.pem",
+         "--key", "k.pem", "--web", "build-web/game", "--cors-origin", "https://play.example.org"});
     EXPECT_EQ(options.http.endpoint.address().to_string(), "::1");
     EXPECT_EQ(options.http.endpoint.port(), 9000);
     EXPECT_EQ(options.databasePath, "/tmp/x.db");
     EXPECT_EQ(options.http.threads, 8);
     EXPECT_EQ(options.http.certificatePath, "c.pem");
     EXPECT_EQ(options.http.keyPath, "k.pem");
+    EXPECT_EQ(options.webFolder, "build-web/game");
+    EXPECT_EQ(options.corsOrigin, "https://play.example.org");
 }
 
 TEST(ParseServerOptions, RejectsCommandLinesItCannotRun) {
