@@ -35,7 +35,8 @@ Engine::~Engine() {
     scenes_.clear();
     survivors_.clear();
     for (auto it = subsystemOrder_.rbegin(); it != subsystemOrder_.rend(); ++it) {
-        subsystems_.erase(std::type_index(typeid(**it)));
+        const auto& subsystem = **it;
+        subsystems_.erase(std::type_index(typeid(subsystem)));
     }
 }
 

@@ -102,8 +102,9 @@ void RaceController::WireButtons() {
     const std::pair<const char*, std::string_view> exits[] = {
         {"HubButton", "PlanetHub"}, {"GarageButton", "Garage"}, {"RaceLobbyButton", "RaceLobby"}};
     for (auto [button, scene] : exits) {
+        // Copied in by name: clang 14 (the browser build) cannot capture a binding.
         RequireComponent<engine::Button>(buttons.RequireChild(button))
-            .onClick.AddListener([this, scene] { ExitTo(scene); });
+            .onClick.AddListener([this, scene = scene] { ExitTo(scene); });
     }
     RequireComponent<engine::Button>(*StartRaceButton).onClick.AddListener([this] { StartRace(); });
 }

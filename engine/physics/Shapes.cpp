@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::physics {
 
@@ -76,7 +77,9 @@ TrackMeshShape::TrackMeshShape(std::vector<btScalar> vertices, std::vector<int> 
 
 bool TrackMeshShape::IsOf(std::span<const btScalar> v, std::span<const int> i,
                           const btVector3& scale) const {
-    return std::ranges::equal(vertices, v) && std::ranges::equal(indices, i) &&
+    // Iterator forms: the browser build's libc++ 13 lacks these range algorithms.
+    return std::equal(vertices.begin(), vertices.end(), v.begin(), v.end()) &&
+           std::equal(indices.begin(), indices.end(), i.begin(), i.end()) &&
            getLocalScaling() == scale.absolute();
 }
 
@@ -93,8 +96,8 @@ std::shared_ptr<TrackMeshShape> MakeTrackMesh(std::span<const btVector3> vertice
     // built, so the last few meshes are kept and shared.
     constexpr size_t kKeptMeshes = 16;
     static std::vector<std::shared_ptr<TrackMeshShape>> kept;
-    auto found =
-        std::ranges::find_if(kept, [&](const auto& m) { return m->IsOf(flat, indices, scale); });
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const auto& m) { return m->IsOf(flat, indices, scale); });
     if (found != kept.end()) {
         std::rotate(kept.begin(), found, found + 1);
         return kept.front();

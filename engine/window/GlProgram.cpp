@@ -6,10 +6,24 @@
 namespace engine {
 
 namespace {
+// The shaders are written for OpenGL 3.3 and keep within GLSL ES 3.00; WebGL 2
+// takes them under its own version line, with the precision ES requires.
+std::string ForThisGl(std::string_view source) {
+#ifdef __EMSCRIPTEN__
+    constexpr std::string_view desktop = "#version 330 core\n";
+    if (source.starts_with(desktop)) {
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n" +
+               std::string(source.substr(desktop.size()));
+    }
+#endif
+    return std::string(source);
+}
+
 GLuint Compile(GLenum stage, std::string_view source) {
     GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    auto length = static_cast<GLint>(source.size());
+    std::string code = ForThisGl(source);
+    const char* text = code.c_str();
+    auto length = static_cast<GLint>(code.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
     GLint ok = 0;
