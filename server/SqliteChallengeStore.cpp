@@ -124,7 +124,8 @@ class Statement {
 }  // namespace
 
 struct SqliteChallengeStore::Connection {
-    explicit Connection(const std::string& path) {
+    // Commits wake `checkpointer`; none: this connection checkpoints for the others.
+    Connection(const std::string& path, WalCheckpointer* checkpointer) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
@@ -133,6 +134,7 @@ struct SqliteChallengeStore::Connection {
         }
         sqlite3_busy_timeout(db, busyTimeoutMs);
         Execute(openPragmas);
+        if (checkpointer) checkpointer->Watch(db);
     }
     ~Connection() {
         statements.reset();
@@ -209,7 +211,8 @@ class SqliteChallengeStore::Lease {
                 store.idleConnections.pop_back();
             }
         }
-        if (!connection) connection = std::make_unique<Connection>(store.path);
+        if (!connection)
+            connection = std::make_unique<Connection>(store.path, store.checkpointer.get());
     }
     // A statement left mid-way by an exception would hold its read
     // transaction open in the pool: reset them all.
@@ -230,9 +233,9 @@ class SqliteChallengeStore::Lease {
 SqliteChallengeStore::SqliteChallengeStore(std::string path_, std::int64_t keepPerGroup,
                                            std::size_t cachedBodyBytes)
     : path(std::move(path_)), keepPerGroup(keepPerGroup), cache(cachedBodyBytes) {
-    auto connection = std::make_unique<Connection>(path);
-    connection->Execute(schema);
-    idleConnections.push_back(std::move(connection));
+    checkpointConnection = std::make_unique<Connection>(path, nullptr);
+    checkpointConnection->Execute(schema);
+    checkpointer = std::make_unique<WalCheckpointer>(checkpointConnection->db);
 }
 
 SqliteChallengeStore::~SqliteChallengeStore() = default;

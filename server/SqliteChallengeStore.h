@@ -7,6 +7,7 @@
 
 #include "server/BodyCache.h"
 #include "server/ChallengeStore.h"
+#include "server/WalCheckpointer.h"
 
 namespace server {
 
@@ -47,6 +48,9 @@ class SqliteChallengeStore : public ChallengeStore {
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> idleConnections;
     BodyCache cache;
+    // Last, so that its thread stops first; the pooled connections no longer commit by then.
+    std::unique_ptr<Connection> checkpointConnection;
+    std::unique_ptr<WalCheckpointer> checkpointer;
 };
 
 }  // namespace server
