@@ -149,7 +149,7 @@ std::optional<Response> WebFiles::Serve(const Request& request, std::string_view
         response.result(http::status::method_not_allowed);
         response.set(http::field::allow, "GET, HEAD");
         response.set(http::field::content_type, "text/plain; charset=utf-8");
-        response.body() = "method not allowed";
+        response.body() = SharedText("method not allowed");
         response.prepare_payload();
         return response;
     }
@@ -182,7 +182,7 @@ std::optional<Response> WebFiles::Serve(const Request& request, std::string_view
         response.set(http::field::content_encoding, "gzip");
     }
     response.content_length(content.size());
-    if (request.method() == http::verb::get) response.body() = std::move(content);
+    if (request.method() == http::verb::get) response.body() = SharedText(std::move(content));
     return response;
 }
 
