@@ -131,11 +131,12 @@ std::optional<fs::path> WebFiles::Resolve(std::string_view urlPath) const {
     return real;
 }
 
-std::string WebFiles::Compressed(const fs::path& file, const std::string& version,
-                                 std::string_view content) {
+SharedTextBody::value_type WebFiles::Compressed(const fs::path& file, const std::string& version,
+                                                std::string_view content) {
     std::lock_guard lock(cacheMutex);
     CompressedFile& entry = compressed[file];
-    if (entry.version != version) entry = {version, GzipCompress(content, kWebGzipLevel)};
+    if (entry.version != version)
+        entry = {version, SharedText(GzipCompress(content, kWebGzipLevel))};
     return entry.gzip;
 }
 
@@ -177,12 +178,15 @@ std::optional<Response> WebFiles::Serve(const Request& request, std::string_view
         return response;
     }
     std::string content = ReadWhole(*file);
+    SharedTextBody::value_type body;
     if (gzip) {
-        content = Compressed(*file, version.str(), content);
+        body = Compressed(*file, version.str(), content);
         response.set(http::field::content_encoding, "gzip");
+    } else {
+        body = SharedText(std::move(content));
     }
-    response.content_length(content.size());
-    if (request.method() == http::verb::get) response.body() = SharedText(std::move(content));
+    response.content_length(body->size());
+    if (request.method() == http::verb::get) response.body() = std::move(body);
     return response;
 }
 

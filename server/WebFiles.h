@@ -31,14 +31,14 @@ class WebFiles {
   private:
     std::optional<std::filesystem::path> Resolve(std::string_view urlPath) const;
     // The file's gzip member, compressed now or taken from earlier.
-    std::string Compressed(const std::filesystem::path& file, const std::string& version,
-                           std::string_view content);
+    SharedTextBody::value_type Compressed(const std::filesystem::path& file,
+                                          const std::string& version, std::string_view content);
 
     std::filesystem::path root;
     std::mutex cacheMutex;
     struct CompressedFile {
         std::string version;
-        std::string gzip;
+        SharedTextBody::value_type gzip;  // sent to every client as it is
     };
     std::map<std::filesystem::path, CompressedFile> compressed;  // guarded by cacheMutex
 };
