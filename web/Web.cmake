@@ -19,6 +19,9 @@ add_compile_options(-fwasm-exceptions -mtail-call)
 add_compile_options(-Wno-infinite-recursion)
 add_link_options(-fwasm-exceptions -mtail-call)
 list(APPEND folders app)
+# emscripten's linker runs node scripts that need Debian's node modules, which
+# a node from elsewhere does not see.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 # What the window links natively, in the browser: WebGL 2 (OpenGL ES 3.0,
 # through web/include/epoxy/gl.h), stb's image writer from the prefix and
 # emscripten's OpenAL on Web Audio.

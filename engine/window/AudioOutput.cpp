@@ -20,6 +20,16 @@ namespace {
 // would have taken it was moved on purpose (SetTime) and is followed.
 constexpr float kSeekTolerance = 0.05f;  // seconds
 
+// Moves a source to a time in its clip. A source that has played to its end
+// is rewound first: emscripten's OpenAL cannot seek one, and for OpenAL Soft
+// that changes nothing, as a stopped source starts from its offset anyway.
+void Seek(ALuint source, float seconds) {
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) alSourceRewind(source);
+    alSourcef(source, AL_SEC_OFFSET, seconds);
+}
+
 // How far apart two positions in a clip are, round the loop if it loops.
 float Distance(float a, float b, float length, bool loops) {
     float d = std::abs(a - b);
@@ -175,7 +185,7 @@ void AudioOutput::Mirror(const AudioSource& s) {
                   Distance(s.time(), expected, v.length, s.loop) > kSeekTolerance;
     if (started || jumped) {
         if (started) alSourceStop(v.source);
-        alSourcef(v.source, AL_SEC_OFFSET, s.time());
+        Seek(v.source, s.time());
         if (started) alSourcePlay(v.source);
     } else if (!s.isPlaying() && v.isPlaying) {
         alSourceStop(v.source);

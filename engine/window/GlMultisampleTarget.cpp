@@ -4,6 +4,16 @@
 
 namespace engine {
 
+namespace {
+// WebGL resolves samples only into a window of the same format, and the
+// page's canvas has no alpha channel.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kColorFormat = GL_RGB8;
+#else
+constexpr GLenum kColorFormat = GL_RGBA8;
+#endif
+}  // namespace
+
 GlMultisampleTarget::GlMultisampleTarget(int samples) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -28,7 +38,7 @@ void GlMultisampleTarget::Bind(int width, int height) {
         glGenRenderbuffers(1, &color_);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, color_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, kColorFormat, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
                                          height);
