@@ -216,14 +216,13 @@ void AddStars(engine::MeshBuilder& b, float x, std::mt19937& random) {
 void AddSky(engine::GameObject& root, const PlanetLook& look, std::mt19937& random) {
     const float d = kSkyDistance;
     engine::MeshBuilder sky, glow;
-    // The gradient, in rows from far below the horizon to the top.
+    // The gradient, in rows from the horizon to the top. Below the horizon
+    // the camera's background shows the same colour at no cost: every pixel
+    // the sky covers is tested even where the ground hides it.
     const struct {
         float y;
         Color color;
-    } rows[] = {{kViewBottom * d, look.skyHorizon},
-                {0, look.skyHorizon},
-                {0.07f * d, look.skyMiddle},
-                {kViewTop * d, look.skyTop}};
+    } rows[] = {{0, look.skyHorizon}, {0.07f * d, look.skyMiddle}, {kViewTop * d, look.skyTop}};
     const float z0 = kViewBehind * d, z1 = kViewAhead * d;
     for (size_t r = 0; r + 1 < std::size(rows); ++r) {
         const Color low = rows[r].color, high = rows[r + 1].color;

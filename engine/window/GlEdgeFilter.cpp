@@ -11,31 +11,33 @@ void main() {
 }
 )";
 
-// Two bilinear reads half a pixel off each diagonal average the 2x2 blocks
-// around the pixel; where their brightness differs from the pixel's by more
-// than a step the eye sees, the pixel blends with them (a 3x3 tent), so
-// flat areas and gentle shading stay sharp.
+// The pixel and its right and upper neighbours, read exactly: where either
+// differs from it in brightness by more than a step the eye sees, the pixel
+// takes a quarter of each, so a stair-stepped edge blends on the side below
+// and left of it while flat areas and gentle shading stay sharp. Under
+// llvmpipe an exact read costs about half a filtered one, and every read is
+// paid at every pixel of the window.
 constexpr const char* kFragmentShader = R"(#version 330 core
 uniform sampler2D uScene;
-uniform vec2 uTexel;
+uniform ivec2 uLast;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 middle = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
-    vec3 above = texture(uScene, uv + 0.5 * uTexel).rgb;
-    vec3 below = texture(uScene, uv - 0.5 * uTexel).rgb;
+    ivec2 at = ivec2(gl_FragCoord.xy);
+    vec3 middle = texelFetch(uScene, at, 0).rgb;
+    vec3 right = texelFetch(uScene, ivec2(min(at.x + 1, uLast.x), at.y), 0).rgb;
+    vec3 up = texelFetch(uScene, ivec2(at.x, min(at.y + 1, uLast.y)), 0).rgb;
     float m = Luma(middle);
-    float contrast = max(abs(Luma(above) - m), abs(Luma(below) - m));
-    fragColor = vec4(contrast < 0.05 ? middle : 0.5 * middle + 0.25 * (above + below), 1.0);
+    float contrast = max(abs(Luma(right) - m), abs(Luma(up) - m));
+    fragColor = vec4(contrast < 0.1 ? middle : 0.5 * middle + 0.25 * (right + up), 1.0);
 }
 )";
 }  // namespace
 
 GlEdgeFilter::GlEdgeFilter()
-    : program_(kVertexShader, kFragmentShader), texelSize_(program_.Uniform("uTexel")) {
+    : program_(kVertexShader, kFragmentShader), lastTexel_(program_.Uniform("uLast")) {
     glGenVertexArrays(1, &emptyVertices_);
 }
 
@@ -60,8 +62,8 @@ void GlEdgeFilter::Bind(int width, int height) {
         glBindTexture(GL_TEXTURE_2D, color_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -84,7 +86,7 @@ void GlEdgeFilter::Resolve() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(program_.id());
-    glUniform2f(texelSize_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glUniform2i(lastTexel_, width_ - 1, height_ - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(emptyVertices_);

@@ -44,7 +44,10 @@ std::array<float, 9> NormalMatrix(Quaternion rotation, Vector3 scale) {
     return {x.x, x.y, x.z, y.x, y.y, y.z, z.x, z.y, z.z};
 }
 
-// Tiling value noise in two octaves, 8 blotches across, for the grain.
+// Tiling value noise in two octaves, 8 blotches across, for the grain. It
+// is stored grey in all four channels: llvmpipe filters four 8-bit channels
+// together far faster than it does one alone, and the ground's pixels read
+// it at every frame.
 GLuint MakeNoiseTexture() {
     constexpr int kSize = 128;
     std::mt19937 random(7);
@@ -65,19 +68,22 @@ GLuint MakeNoiseTexture() {
         };
     };
     auto coarse = lattice(8), fine = lattice(32);
-    std::vector<uint8_t> texels(kSize * kSize);
+    std::vector<uint8_t> texels;
+    texels.reserve(kSize * kSize * 4);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             float u = static_cast<float>(x) / kSize, v = static_cast<float>(y) / kSize;
             float n = 0.65f * coarse(u * 8, v * 8) + 0.35f * fine(u * 32, v * 32);
-            texels[static_cast<size_t>(y * kSize + x)] = static_cast<uint8_t>(n * 255);
+            const auto grey = static_cast<uint8_t>(n * 255);
+            texels.insert(texels.end(), {grey, grey, grey, 255});
         }
     }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
