@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
   python3 curl ca-certificates openssl clang-format
+  chromium chromium-driver
 )
 
 missing=()
