@@ -23,7 +23,7 @@ void BuildSceneObjects(engine::Scene& scene) {
     engine::GameObject& sun = objects.AddChild("Sun");
     sun.transform().SetEulerAngles({45, 200, 0});
     sun.AddComponent<engine::Light>();
-    BuildPlanetBackdrops(objects);
+    BuildPlanetBackdrops(objects, {0, 0, 0}, 224);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "content/tracks/SceneryProps.h"
 #include "engine/Engine.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content {
@@ -164,14 +165,18 @@ engine::GameObject& AddDisc(engine::GameObject& parent, std::string name, float 
     return o;
 }
 
-void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n) {
+void AddFeature(engine::GameObject& ground, Feature f, Color color, int n, FeatureSide side) {
     const std::string name = "Feature" + std::to_string(n);
+    if (side == FeatureSide::BeyondRoot) f.z = -f.z;
     const float y = GroundHeight(f.x, f.z);
     switch (f.shape) {
-        case Shape::Spike: {  // a leaning shard of ice
+        case Shape::Spike: {  // a leaning shard of ice: a six-sided crystal with a point
+            engine::MeshBuilder b;
+            b.Frustum({0, -f.size, 0}, {0, 2.2f * f.size, 0}, 0.2f * f.size, 0.14f * f.size, 6,
+                      false);
+            b.Frustum({0, 1.2f * f.size, 0}, {0, 0.6f * f.size, 0}, 0.14f * f.size, 0, 6, false);
             engine::GameObject& o =
-                AddMesh(ground, name, engine::Mesh::Box({f.size * 0.3f, f.size * 2, f.size * 0.3f}),
-                        {f.x, y + f.size * 0.8f, f.z}, color);
+                AddMesh(ground, name, b.Finish(), {f.x, y + f.size * 0.8f, f.z}, color);
             o.transform().SetLocalEulerAngles(
                 {0, 25.f * static_cast<float>(n), 8.f * static_cast<float>(n % 3 - 1)});
             break;
@@ -185,18 +190,28 @@ void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n
                 .GetComponent<engine::MeshRenderer>()
                 ->material = Paint({0.6f, 1, 0.2f, 1}, 0.9f);
             break;
-        case Shape::Mesa:  // a flat-topped rock
-            AddMesh(ground, name, engine::Mesh::Box({f.size * 1.6f, f.size, f.size * 1.2f}),
-                    {f.x, y + f.size * 0.4f, f.z}, color);
+        case Shape::Mesa: {  // a flat-topped rock: steep faceted cliffs under a cap
+            engine::MeshBuilder b;
+            b.Frustum({0, -0.6f * f.size, 0}, {0, 1.3f * f.size, 0}, 0.95f * f.size, 0.7f * f.size,
+                      7, false);
+            b.SetColor({1.1f, 1.1f, 1.1f, 1});
+            b.Frustum({0, 0.7f * f.size, 0}, {0, 0.12f * f.size, 0}, 0.72f * f.size, 0.6f * f.size,
+                      7, false);
+            AddMesh(ground, name, b.Finish(), {f.x, y + f.size * 0.1f, f.z}, color)
+                .transform()
+                .SetLocalEulerAngles({0, 37.f * static_cast<float>(n), 0});
             break;
+        }
         case Shape::Crater:  // a dark bowl inside a pale rim
             AddDisc(ground, name, f.size * 1.25f, {f.x, y + 0.05f, f.z}, Lighter(color, 0.4f));
             AddDisc(ground, name + "Bowl", f.size, {f.x, y + 0.15f, f.z}, Darker(color, 0.55f));
             break;
-        case Shape::Slab: {  // a tilted plate of rock
+        case Shape::Slab: {  // a tilted plate of rock, its edge broken into facets
+            engine::MeshBuilder b;
+            b.Frustum({0, -0.2f * f.size, 0}, {0, 0.4f * f.size, 0}, 0.8f * f.size, 0.6f * f.size,
+                      5, false);
             engine::GameObject& o =
-                AddMesh(ground, name, engine::Mesh::Box({f.size * 1.5f, f.size * 0.35f, f.size}),
-                        {f.x, y + f.size * 0.1f, f.z}, color);
+                AddMesh(ground, name, b.Finish(), {f.x, y + f.size * 0.1f, f.z}, color);
             o.transform().SetLocalEulerAngles({6, 20.f * static_cast<float>(n), 10});
             break;
         }
@@ -204,7 +219,8 @@ void AddFeature(engine::GameObject& ground, const Feature& f, Color color, int n
 }
 
 // A place's sky wall, its globe with features, and its sky bodies, under `root`.
-void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& globe) {
+void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& globe,
+                FeatureSide side = FeatureSide::TowardViewer) {
     if (p.hasSky) {
         // Paler bands of air over the horizon, in steps towards the sky's own colour.
         AddMesh(root, "Sky", engine::Mesh::Box({1200, 700, 1}), {0, 150, kSkyDistance}, p.sky);
@@ -218,8 +234,11 @@ void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& gl
     auto& r = globe.AddComponent<engine::MeshRenderer>();
     r.mesh = globeMesh;
     r.material = Paint(p.ground);
+    // A fine grit, for a stage seen from close by.
+    r.material->grain = 0.12f;
+    r.material->grainSize = 1.5f;
     int n = 0;
-    for (const Feature& f : p.features) AddFeature(globe, f, p.feature, n++);
+    for (const Feature& f : p.features) AddFeature(globe, f, p.feature, n++, side);
     n = 0;
     for (const SkyBody& b : p.skyBodies)
         AddMesh(root, "SkyBody" + std::to_string(n++), engine::Mesh::Sphere(b.radius), b.at,
@@ -282,18 +301,27 @@ void BuildHubPlaces(engine::GameObject& objects) {
     }
 }
 
+void BuildPlanetPlace(engine::GameObject& root, std::string_view planetId, FeatureSide side) {
+    for (const Place& p : Places()) {
+        if (p.id != planetId) continue;
+        engine::GameObject& core = root.AddChild("Core");
+        core.transform().SetLocalPosition({0, kGlobeTop - kGlobeRadius, 0});
+        BuildPlace(root, p, core, side);
+        if (planetId == "RING") BuildRingSky(root);
+        if (!p.hasSky)
+            AddStars(AddMesh(root, "Space", engine::Mesh::Box({1300, 800, 1}),
+                             {0, 150, kSkyDistance + 20}, {0.01f, 0.01f, 0.04f, 1}),
+                     140, 5u);
+    }
+}
+
+float PlaceGlobeTop() { return kGlobeTop; }
+
 void BuildChatScenes(engine::GameObject& chats, float x) {
     for (const Place& p : Places()) {
         engine::GameObject& chat = chats.AddChild(std::string(p.id) + "ChatScene");
         chat.transform().SetPosition(Vector3{x, 0, 0} + kPlaceFromCamera);
-        engine::GameObject& core = chat.AddChild("Core");
-        core.transform().SetLocalPosition({0, kGlobeTop - kGlobeRadius, 0});
-        BuildPlace(chat, p, core);
-        if (std::string(p.id) == "RING") BuildRingSky(chat);
-        if (!p.hasSky)
-            AddStars(AddMesh(chat, "Space", engine::Mesh::Box({1300, 800, 1}),
-                             {0, 150, kSkyDistance + 20}, {0.01f, 0.01f, 0.04f, 1}),
-                     140, 5u);
+        BuildPlanetPlace(chat, p.id, FeatureSide::TowardViewer);
         chat.SetActive(false);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/GameObject.h"
 #include "engine/math/Vector3.h"
 
@@ -16,6 +18,17 @@ namespace content {
 void BuildHubPlaces(engine::GameObject& objects);
 // Where each place's root stands, seen from a camera at the origin looking along +z.
 engine::Vector3 HubPlaceOrigin();
+// Which side of a place's root its ground features stand on: between the
+// root and the viewer (the hub's view over the globe), or beyond the root
+// (a stage whose carts stand on the root).
+enum class FeatureSide { TowardViewer, BeyondRoot };
+// Under `root`, the place of the planet `planetId` ("ICE" ... "RING") on
+// its own: its sky (stars on an airless one), the globe whose top lies
+// PlaceGlobeTop() m below the root, its features and its sky's bodies, all
+// seen along +z. Nothing for an unknown id.
+void BuildPlanetPlace(engine::GameObject& root, std::string_view planetId, FeatureSide side);
+// m, the height of a place's globe top over its root (negative: below).
+float PlaceGlobeTop();
 // Under "ChatScenes", "<planet id>ChatScene" for each planet, all hidden,
 // at x across from the places so that a camera there sees only them.
 void BuildChatScenes(engine::GameObject& chats, float x);

@@ -19,9 +19,8 @@ constexpr Color kGo{0.15f, 0.65f, 0.3f, 1};
 // camera sees them: the camera looks along (-1, 0, 1) from in front of both.
 void BuildStage(engine::Scene& scene) {
     engine::GameObject& scenery = scene.CreateRoot("RaceLobbySceneObjects");
-    // Turned so that the backdrops' sky walls stand behind the carts.
-    scenery.transform().SetLocalEulerAngles({0, 90, 0});
-    BuildPlanetBackdrops(scenery);
+    // The globe's top between the two carts, the place beyond them.
+    BuildPlanetBackdrops(scenery, {3, 0, 3}, 315);
     engine::GameObject& camera = scene.CreateRoot("RaceLobbyMainCamera");
     camera.transform().SetPosition({12.5f, 3.6f, -6.5f});
     camera.transform().SetEulerAngles({11, 315, 0});
