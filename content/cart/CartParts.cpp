@@ -3,11 +3,14 @@
 // and tires by (1.5, 1.25, 1.25), so the shapes here are drawn that much
 // smaller. Each part kind grows a little and gains pieces every three
 // levels, so that a player reads a cart's levels off its look.
+#include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "cart/Flame.h"
 #include "cart/FlameLight.h"
 #include "content/cart/CartTemplates.h"
+#include "content/cart/FlameFlicker.h"
 #include "content/cart/SuspensionLook.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
@@ -159,25 +162,43 @@ void BuildEngine(engine::GameObject& root, int level, const CartLook& look) {
     AddShape(root, "Intakes", intakes, look.secondaryBody);
 }
 
-// A flame: a white-hot core inside orange and red cones, pointing back
-// along -z from the nozzle, glowing and see-through at its edges.
-std::shared_ptr<const engine::Mesh> FlameMesh() {
+// A cone pointing back along -z from the nozzle, `base` at its root fading
+// to `tip` at its point: see-through flame layers that thin out to nothing.
+std::shared_ptr<const engine::Mesh> FlameCone(float radius, float length, Color base, Color tip) {
+    constexpr int kSides = 12;
     engine::MeshBuilder b;
-    b.SetColor({1, 0.97f, 0.8f, 1});
-    b.Frustum({0, 0, 0}, {0, 0, -0.45f}, 0.1f, 0, 10);
-    b.SetColor({1, 0.7f, 0.2f, 0.6f});
-    b.Frustum({0, 0, 0.02f}, {0, 0, -0.8f}, 0.16f, 0, 12);
-    b.SetColor({1, 0.35f, 0.08f, 0.4f});
-    b.Frustum({0, 0, 0.04f}, {0, 0, -1.15f}, 0.22f, 0, 12);
-    b.SetColor({1, 0.2f, 0.05f, 0.18f});
-    b.Frustum({0, 0, 0.06f}, {0, 0, -1.5f}, 0.3f, 0, 12);
+    const Vector3 point{0, 0, -length};
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kSides;
+        const float a1 = 2 * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kSides;
+        const Vector3 p0{radius * std::cos(a0), radius * std::sin(a0), 0};
+        const Vector3 p1{radius * std::cos(a1), radius * std::sin(a1), 0};
+        auto out = [&](float a) {
+            return Vector3{std::cos(a), std::sin(a), radius / length}.Normalized();
+        };
+        b.Triangle({p0, point, p1}, {out(a0), out((a0 + a1) / 2), out(a1)}, {base, tip, base});
+    }
     return b.Finish();
+}
+
+// The flame's layers, shared by every afterburner: the orange body (on the
+// flame object, which the boost grows), the white-hot core inside it and the
+// red glow around it, which flicker on their own.
+struct FlameMeshes {
+    std::shared_ptr<const engine::Mesh> body, core, glow;
+};
+const FlameMeshes& Flames() {
+    static const FlameMeshes meshes{
+        FlameCone(0.17f, 1.0f, {1, 0.55f, 0.12f, 0.85f}, {1, 0.35f, 0.06f, 0}),
+        FlameCone(0.1f, 0.7f, {1, 1, 0.92f, 1}, {1, 0.9f, 0.5f, 0.4f}),
+        FlameCone(0.34f, 1.7f, {1, 0.3f, 0.08f, 0.45f}, {0.9f, 0.12f, 0.04f, 0}),
+    };
+    return meshes;
 }
 
 void BuildAfterburner(engine::GameObject& root, int level, const CartLook& look) {
     const int nozzles = Tier(level) + 1;
     const float radius = 0.12f + 0.015f * static_cast<float>(level % 3);
-    auto flame = FlameMesh();
     for (int i = 0; i < nozzles; ++i) {
         const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(nozzles - 1)) * 0.36f;
         engine::MeshBuilder nozzle;
@@ -190,10 +211,17 @@ void BuildAfterburner(engine::GameObject& root, int level, const CartLook& look)
         // A pilot flame at rest; the boost grows it.
         flameObject.transform().SetLocalScale({0.45f, 0.45f, 0.2f});
         auto& flameMesh = flameObject.AddComponent<engine::MeshRenderer>();
-        flameMesh.mesh = flame;
+        flameMesh.mesh = Flames().body;
         flameMesh.material = look.flame;
+        for (const auto& [name, mesh] : {std::pair{FlameFlicker::kCoreName, Flames().core},
+                                         std::pair{FlameFlicker::kGlowName, Flames().glow}}) {
+            auto& layer = flameObject.AddChild(name).AddComponent<engine::MeshRenderer>();
+            layer.mesh = mesh;
+            layer.material = look.flame;
+        }
         flameObject.AddComponent<Controller::Flame>().ActiveScale = {
             1, 1, 1 + 0.25f * static_cast<float>(Tier(level))};
+        flameObject.AddComponent<FlameFlicker>();
         auto& light = flameObject.AddComponent<engine::Light>();
         light.type = engine::LightType::Point;
         light.color = {1, 0.55f, 0.2f, 1};
