@@ -22,12 +22,17 @@ constexpr float kTerrainTriggerRadius = 120;
 // 16:9 screen's width, and still 6 % once the camera has pulled out at
 // boost speed.
 constexpr float kRaceFieldOfView = 30;
+// The camera aims a little down at the cart, which leaves a thin strip of
+// sky; the lens frames the view higher, so the sky shows about half as much
+// again, while the cart, even down in a dip, stays clear of the controls.
+constexpr float kRaceLensShift = 0.08f;
 
 void BuildCamera(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateRoot("RacingMainCamera");
     auto& lens = camera.AddComponent<engine::Camera>();
     lens.farClipPlane = 1500;
     lens.fieldOfView = kRaceFieldOfView;
+    lens.lensShiftY = kRaceLensShift;
     camera.AddChild("IdealCameraRotationTransform");
     camera.AddComponent<Controller::CameraControllerGalaxy>();
     scene.CreateRoot("RacingCameraTarget").SetTag("CameraTarget");

@@ -19,8 +19,8 @@ using engine::Vector3;
 
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 constexpr float kSkyDistance = 930;  // m from the camera, inside its far clip plane
-// The camera looks a little down, and its aim trails a fast cart: at a
-// distance D its view spans about D × (-0.5 .. 0.1) up and, at the widest
+// The camera looks a little down through a lens shifted up, and its aim
+// trails a fast cart: at a distance D its view spans about D × (-0.4 .. 0.2) up and, at the widest
 // screen and the fastest boost, D × (-2.6 .. 0.8) along the track. Shapes
 // cover that along and upward; downward they stop a little below where the
 // hinterland meets them, for every pixel they cover is tested against the

@@ -25,7 +25,18 @@ constexpr float kWallDepth = 45;         // m its walls reach down at a pit
 constexpr float kPropNearX = -15, kPropFarX = -46;
 constexpr float kPropGapMin = 6, kPropGapMax = 16;  // m along z between props
 constexpr int kShapesPerProp = 4;
-constexpr float kDrawnStretch = 60;  // m along z of hinterland drawn as one mesh
+// Props in front of the track, between it and the camera (34 m out at x =
+// 34, 6.7 m or more above the cart, looking a little down): their tops stay
+// this far under the track's height at their z, which keeps them under the
+// line from the camera to the track's near lip, so they never hide the
+// surface or the carts on it.
+constexpr float kFrontNearX = 7, kFrontFarX = 13;
+constexpr float kFrontTopUnderGround = 1;              // m
+constexpr float kFrontGapMin = 14, kFrontGapMax = 32;  // m along z between them
+constexpr float kFrontShade = 0.7f;                    // nearer the camera, they read darker
+constexpr float kFrontGapClearance = 12;  // m along z from any gap or drop in the track
+constexpr float kFrontLevelSpan = 8;      // m, the most the ground rises or falls over that
+constexpr float kDrawnStretch = 60;       // m along z of hinterland drawn as one mesh
 
 // The hinterland's rise and fall over the track's ground at `groundY`:
 // nothing at the track's edge, a few metres of swell further back.
@@ -135,6 +146,36 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
         const float x = across(random);
         AddProp(scenery, n++, shape, kind.material, {x, HinterlandY(x, z, *ground) - 0.1f, z},
                 turn(random));
+    }
+    // In front, the planet's first kind in a darker tone, sunk so that only
+    // their upper parts show at the bottom of the screen.
+    std::vector<PropShape> near;
+    for (int s = 0; s < kShapesPerProp; ++s) {
+        Color tone = look.propColors[0];
+        tone = {tone.r * kFrontShade, tone.g * kFrontShade, tone.b * kFrontShade, 1};
+        near.push_back(MakePropShape(look.props[0], tone, random));
+    }
+    std::uniform_real_distribution<float> frontGap(kFrontGapMin, kFrontGapMax),
+        frontAcross(kFrontNearX, kFrontFarX);
+    // None near a gap or a drop, whose edges the player must read: the
+    // ground runs on all round, without a step.
+    auto isClearOfGaps = [&](float z) {
+        float low = 1e9f, high = -1e9f;
+        for (float along = -kFrontGapClearance; along <= kFrontGapClearance; along += 2) {
+            const std::optional<float> y = GroundHeightAt(track, z + along);
+            if (!y) return false;
+            low = std::min(low, *y);
+            high = std::max(high, *y);
+        }
+        return high - low < kFrontLevelSpan;
+    };
+    for (float z = zStart + frontGap(random); z < zEnd; z += frontGap(random)) {
+        const std::optional<float> ground = GroundHeightAt(track, z);
+        if (!ground || !isClearOfGaps(z)) continue;
+        const PropShape& shape = near[random() % near.size()];
+        const float top = *ground - kFrontTopUnderGround;
+        AddProp(scenery, n++, shape, kinds[0].material,
+                {frontAcross(random), top - shape.size.y, z}, turn(random));
     }
 }
 }  // namespace

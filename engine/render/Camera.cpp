@@ -10,7 +10,11 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix(float aspect) const {
-    return Matrix4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    Matrix4 p = Matrix4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+    // The frame moves up by the shift's share of its height, 2 across the
+    // view: y' = y - 2 shift w, with w = -z for a perspective.
+    p.At(1, 2) += 2 * lensShiftY;
+    return p;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world, float aspect) const {

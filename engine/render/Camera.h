@@ -9,9 +9,12 @@ namespace engine {
 // A perspective eye looking along its object's forward (+z) axis.
 class Camera : public Component {
   public:
-    float fieldOfView = 60;                         // vertical, degrees
-    float nearClipPlane = 0.3f;                     // metres
-    float farClipPlane = 1000;                      // metres
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;  // metres
+    float farClipPlane = 1000;   // metres
+    // -0.5..0.5: a shifted lens, which moves the picture's frame up by this
+    // share of its height (down below 0) while the eye and its aim stay.
+    float lensShiftY = 0;
     Color backgroundColor{0.42f, 0.62f, 0.86f, 1};  // the sky behind everything
     // Among several active cameras the highest depth is the one drawn.
     float depth = 0;

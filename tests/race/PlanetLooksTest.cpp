@@ -110,6 +110,10 @@ TEST_P(PlanetLooks, SkyBackdropGroundAndCartEachShowInColoursOfTheirOwn) {
         EXPECT_GT(static_cast<double>(r.pixels), 0.05 * screen) << r.name;
         EXPECT_GT(r.spread, 10.0) << r.name << " is flat";
     }
+    // The lens frames the view high enough that the sky, between the top
+    // of the screen and the skylines, takes more than an eighth of it (a
+    // camera aimed at the cart alone left it 7 to 12 %).
+    EXPECT_GT(static_cast<double>(regions[0].pixels), 0.13 * screen) << "too little sky";
     for (size_t a = 0; a < std::size(regions); ++a) {
         for (size_t b = a + 1; b < std::size(regions); ++b) {
             EXPECT_GT(Distance(regions[a].mean, regions[b].mean), 20.0)

@@ -147,4 +147,34 @@ TEST_F(RaceSetUp, MidgroundSceneryIsDrawnOnlyNearTheFollowedCart) {
     EXPECT_TRUE(far.enabled());
 }
 
+// Scenery between the track and the camera never hides the track's surface
+// or the carts on it: seen from where the camera stands at rest (34 m out,
+// 6.7 m over the ground), the top of each piece stays under the line to the
+// track's near lip (x = 2.5) at its z. Every planet has some there.
+TEST_F(RaceSetUp, SceneryInFrontOfTheTrackStaysUnderTheCamerasLineToItsNearLip) {
+    constexpr float kCameraX = 34, kCameraHeight = 6.7f, kLipX = 2.5f;
+    for (const char* track : {"ICE1", "SAND2", "MOON3", "POISON1", "MARS2", "RING3"}) {
+        SCOPED_TRACE(track);
+        SetUpRace(track);
+        int inFront = 0;
+        engine.ForEachActiveObject([&](engine::GameObject& o) {
+            const auto* renderer = o.GetComponent<engine::MeshRenderer>();
+            if (!o.GetComponent<Controller::MidgroundObject>() || !renderer || !renderer->mesh)
+                return;
+            const engine::Vector3 at = o.transform().position();
+            if (at.x <= kLipX) return;
+            const std::optional<float> ground = race().GroundHeightAt(at.z);
+            ASSERT_TRUE(ground) << o.name();
+            float top = at.y;
+            for (const engine::Vector3& p : renderer->mesh->positions)
+                top = std::max(top, at.y + p.y);
+            const float eye = *ground + kCameraHeight;
+            const float sightline = eye + (*ground - eye) * (kCameraX - at.x) / (kCameraX - kLipX);
+            EXPECT_LT(top, sightline) << o.name() << " at z " << at.z;
+            ++inFront;
+        });
+        EXPECT_GT(inFront, 3);
+    }
+}
+
 }  // namespace

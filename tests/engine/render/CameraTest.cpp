@@ -48,6 +48,19 @@ TEST_F(CameraView, PutsThePointAtHalfTheFieldOfViewOnTheTopEdge) {
     EXPECT_NEAR(camera.WorldToViewportPoint({0, y, 10}, 1).y, 1.0f, kTolerance);
 }
 
+// A shifted lens frames the view higher: what the camera aims at sits lower
+// on the screen by twice the shift's share (the frame is 2 across), and the
+// screen still runs left to right and bottom to top the same way.
+TEST_F(CameraView, AShiftedLensMovesThePictureDownWithoutTurningTheEye) {
+    Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 0});
+    camera.lensShiftY = 0.1f;
+    const Vector3 ahead = camera.WorldToViewportPoint({0, 0, 10}, 16.0f / 9.0f);
+    EXPECT_NEAR(ahead.x, 0.5f, kTolerance);
+    EXPECT_NEAR(ahead.y, 0.4f, kTolerance);
+    EXPECT_NEAR(ahead.z, 10.0f, kTolerance);
+    EXPECT_GT(camera.WorldToViewportPoint({0, 1, 10}, 1).y, ahead.y);
+}
+
 // The race camera stands to the side of the track at +x and looks back
 // across it: the cart drives along +z from the left of the screen to the right.
 TEST_F(CameraView, FromTheSideOfTheTrackShowsTheWayAheadOnTheRight) {
