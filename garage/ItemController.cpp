@@ -7,13 +7,17 @@
 #include "core/SceneObjectNames.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/render/Camera.h"
 #include "garage/QuickStoreController.h"
+#include "garage/ShopFraming.h"
 
 namespace Controller {
 
 namespace {
-// How far the camera turns to bring the paint shop's side of the cart in view.
-constexpr float kMaterialPanelTurnDegrees = 4.5f;
+// The display cart as the paint shop frames it: a ball around its middle
+// that holds it whole, wheels and wing included.
+constexpr engine::Vector3 kCartMiddle{0, 0.9f, 0};  // m above the cart's root
+constexpr float kCartRadius = 2.3f;                 // m
 // A screen up to about 16:9 (width at least the height, under twice it)
 // shows the cart from a slightly turned camera; wider ones have room enough.
 constexpr float kNearSquareTurnDegrees = 2;
@@ -175,9 +179,37 @@ void ItemController::SwitchToBodyMaterialUI() { ShowPanel(true); }
 
 void ItemController::SwitchToLevelerUI() { ShowPanel(false); }
 
+engine::ScreenRect ItemController::ShopClearRect(float width, float height) const {
+    const auto& canvas = RequireComponent<engine::Canvas>(engine().RequirePath("GarageCanvas"));
+    const engine::ScreenRect screen{0, 0, width, height};
+    const float scale = engine::CanvasScale(canvas, width, height);
+    auto rectOf = [&](engine::GameObject& o) {
+        return engine::ResolveRect(RequireComponent<engine::Image>(o).layout, screen, scale);
+    };
+    const engine::ScreenRect panel = rectOf(*BodyMaterialUI),
+                             bar = rectOf(background_->RequireChild("TopBar")),
+                             cartBox = rectOf(*CartBox);
+    const float top = bar.y + bar.height;
+    return {0, top, panel.x, cartBox.y - top};
+}
+
 void ItemController::ShowPanel(bool materials) {
     if (BodyMaterialUI->activeSelf() == materials) return;
-    Turn(*camera_, materials ? kMaterialPanelTurnDegrees : -kMaterialPanelTurnDegrees);
+    // The shop's panels cover the right and the bottom: the camera steps
+    // aside and back so that the cart stands whole in what they leave.
+    if (materials) {
+        levelersCameraPosition_ = camera_->transform().position();
+        const auto w = static_cast<float>(engine().screenWidth()),
+                   h = static_cast<float>(engine().screenHeight());
+        if (w > 0 && h > 0) {
+            camera_->transform().SetPosition(
+                ShopCameraPosition(RequireComponent<engine::Camera>(*camera_),
+                                   cart_root->transform().position() + kCartMiddle, kCartRadius,
+                                   ShopClearRect(w, h), w, h));
+        }
+    } else {
+        camera_->transform().SetPosition(levelersCameraPosition_);
+    }
     // The paint shop hides what would cover the cart's side.
     backgroundPicture_->SetActive(!materials);
     vehiclePower_->SetActive(!materials);

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
+#include "engine/render/UiLayout.h"
 #include "engine/ui/Widgets.h"
 #include "garage/PartKinds.h"
 #include "replay/Configuration.h"
@@ -125,6 +126,10 @@ class ItemController : public engine::Component {
     // The open box: "buy", "sell", "unpurchasedItems", "cart", or "".
     std::string OpenBox() const;
 
+    // The part of a screen of that size (pixels) that the open paint shop
+    // leaves free: left of its panel, between the top bar and the cart box.
+    engine::ScreenRect ShopClearRect(float width, float height) const;
+
   private:
     void UpdateLevel(PartKind kind, int index);
     void ReplaceParts(PartKind kind, int index);
@@ -133,7 +138,7 @@ class ItemController : public engine::Component {
     void ConfirmSell(const Level& level);
     void Return();
     void LeaveFor(std::string_view sceneName);
-    // The paint shop or the levelers, with the camera turned to suit.
+    // The paint shop or the levelers, with the camera placed to suit.
     void ShowPanel(bool materials);
     void ShowTopBar();
     void SaveProfile();
@@ -164,6 +169,7 @@ class ItemController : public engine::Component {
     engine::GameObject* vehiclePower_ = nullptr;  // "TopBar/VehiclePower"
     engine::Text *coinsText_ = nullptr, *ribbonsText_ = nullptr, *vehiclePowerText_ = nullptr;
     engine::GameObject* camera_ = nullptr;
+    engine::Vector3 levelersCameraPosition_;  // where the camera stands outside the paint shop
     std::mt19937 random_;
     bool showcaseStarted_ = false;
 };

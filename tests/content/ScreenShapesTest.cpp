@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UiLayout.h"
+#include "garage/ItemController.h"
 #include "tests/support/game/GameFixture.h"
 
 namespace {
@@ -154,6 +155,42 @@ TEST(ScreenShapesAtStart, WallsAndCamerasFollowTheScreenTheGameStartsOn) {
                               .y;
         if (c.garageTurn == 0 && unturned == 0) unturned = yaw;
         EXPECT_NEAR(yaw - unturned, c.garageTurn, 0.01f);
+    }
+}
+
+// The open paint shop's panels cover the right of the screen and its
+// bottom; the camera moves so that the whole display cart (its corners:
+// wheels, wing and roll cage) stands in what they leave free, which the old
+// fixed turn did not manage at 4:3 or 19.5:9.
+TEST(ScreenShapesAtStart, ThePaintShopLeavesTheWholeCartInViewOnEveryScreenShape) {
+    for (ScreenShape shape : kShapes) {
+        SCOPED_TRACE(Name(shape));
+        TestGame game(shape.width, shape.height);
+        game.loader().SetSceneActive("Garage");
+        game.RunFor(0.2);
+        auto& garage = engine::RequireComponent<Controller::ItemController>(
+            game.engine.RequirePath("GarageEventSystem"));
+        garage.SwitchToBodyMaterialUI();
+        game.RunFor(0.1);
+        const auto w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        const engine::ScreenRect clear = garage.ShopClearRect(w, h);
+        const auto& camera = engine::RequireComponent<engine::Camera>(
+            game.engine.RequirePath("GarageSceneObjects/MainCamera"));
+        const engine::Vector3 root =
+            game.engine.RequirePath("garage_cart_root").transform().position();
+        for (float x : {-1.0f, 1.0f}) {
+            for (float y : {0.0f, 1.9f}) {
+                for (float z : {-1.75f, 1.75f}) {
+                    const engine::Vector3 at =
+                        camera.WorldToViewportPoint(root + engine::Vector3{x, y, z}, w / h);
+                    // Screen pixels from the top left.
+                    const float px = at.x * w, py = (1 - at.y) * h;
+                    EXPECT_TRUE(at.z > 0 && clear.Contains(px, py))
+                        << "corner (" << x << ", " << y << ", " << z << ") at " << px << ", " << py;
+                }
+            }
+        }
+        garage.SwitchToLevelerUI();
     }
 }
 
