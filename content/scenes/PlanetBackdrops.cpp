@@ -2,6 +2,8 @@
 // planet's place from the hub, small enough to stand a cart on.
 #include "content/scenes/PlanetBackdrops.h"
 
+#include <string_view>
+
 #include "content/scenes/HubPlaces.h"
 #include "engine/Scene.h"
 
@@ -17,6 +19,11 @@ constexpr std::pair<const char*, const char*> kStages[] = {
 // The hub's place, drawn smaller: its globe about 90 m across under the
 // carts, its rocks and ice close behind them, its sky a hundred metres off.
 constexpr float kPlaceScale = 0.3f;
+constexpr float kSkyBodyLowering = 0.45f;  // share of their height over the globe kept
+
+bool IsSkyBody(std::string_view name) {
+    return name.starts_with("SkyBody") || name == "Planet" || name == "Ring";
+}
 }  // namespace
 
 void BuildPlanetBackdrops(engine::GameObject& parent, Vector3 stageCentre, float facingYaw) {
@@ -32,7 +39,11 @@ void BuildPlanetBackdrops(engine::GameObject& parent, Vector3 stageCentre, float
         // parts, whose own pieces then follow.
         for (const auto& part : stage.children()) {
             engine::Transform& t = part->transform();
-            t.SetLocalPosition(t.localPosition() * kPlaceScale);
+            Vector3 at = t.localPosition() * kPlaceScale;
+            // The stage's camera looks down at the carts: the moons and
+            // giants hang lower, where it sees them whole.
+            if (IsSkyBody(part->name())) at.y *= kSkyBodyLowering;
+            t.SetLocalPosition(at);
             t.SetLocalScale(t.localScale() * kPlaceScale);
         }
     }
