@@ -145,11 +145,12 @@ upload_forms() {  # base form...
   done
 }
 
-# "requests/s non-2xx socket-errors" of one wrk run, from its output on stdin.
+# "answers/s non-2xx socket-errors" of one wrk run, from its output on
+# stdin: the rate counts only 2xx answers, so refusals never pass as work.
 wrk_rate() {
-  awk '/^Requests\/sec:/ { r = $2 } /Non-2xx/ { b = $5 }
+  awk '/ requests in / { n = $1 } /^Requests\/sec:/ { r = $2 } /Non-2xx/ { b = $5 }
        /Socket errors/ { e = $4 + $6 + $8 + $10; gsub(",", "", e) }
-       END { printf "%s %d %d\n", (r ? r : 0), b, e }'
+       END { printf "%.2f %d %d\n", (n > 0 ? r * (n - b) / n : 0), b, e }'
 }
 
 # The median of numbers on stdin, one or more a line.
