@@ -228,12 +228,18 @@ def png_pixels(png):
 
 
 def expect_picture_of_a_race(png):
+    """The race's scene fills the middle of the screen, between the read-outs
+    at the top and the buttons at the bottom: a band of one colour there (a
+    black scene under the UI) is a blank picture."""
     width, height, size, rows = png_pixels(png)
-    colours = set()
-    for row in rows[::4]:
-        for x in range(0, width * size, size * 4):
-            colours.add(bytes(row[x:x + 3]))
-    assert len(colours) > 64, f"the screenshot is nearly blank: {len(colours)} colours"
+    counts = {}
+    for row in rows[height * 3 // 10:height * 7 // 10:2]:
+        for x in range(0, width * size, size * 2):
+            colour = bytes(c >> 4 for c in row[x:x + 3])
+            counts[colour] = counts.get(colour, 0) + 1
+    commonest = max(counts.values()) / sum(counts.values())
+    assert len(counts) > 16 and commonest < 0.8, (
+        f"the race's scene is blank: {len(counts)} colours, {commonest:.0%} of one")
 
 
 def uploads(server_log):
@@ -347,6 +353,8 @@ def main():
         wait_until("the race's upload", uploaded, 300, step=0.5)
         print(f"raced and uploaded {time.monotonic() - opened:.1f} s after the page opened")
         answers = browser.answers()
+        rates = sorted(a["fps"] for a in answers if a.get("frames") == 30)
+        print(f"frames per second racing: median {rates[len(rates) // 2]:.1f}")
         loaded = [a["challenge"] for a in answers if a.get("challenge")]
         assert loaded, f"the page loaded no challenger: {answers[-5:]}"
         profile = first(answers, "profile")["profile"]
