@@ -11,6 +11,7 @@ port=${1:-8088}
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C build gravcart-server gravcart-seed >/dev/null
+echo "building the browser game (its libraries the first time: about five minutes)"
 scripts/build-web.sh >/dev/null
 
 # The page and its files only, the page as the folder's index.

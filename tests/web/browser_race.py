@@ -353,8 +353,9 @@ def main():
         wait_until("the race's upload", uploaded, 300, step=0.5)
         print(f"raced and uploaded {time.monotonic() - opened:.1f} s after the page opened")
         answers = browser.answers()
-        rates = sorted(a["fps"] for a in answers if a.get("frames") == 30)
-        print(f"frames per second racing: median {rates[len(rates) // 2]:.1f}")
+        rates = sorted(a["fps"] for a in answers if a.get("frames") == 30 and "fps" in a)
+        if rates:
+            print(f"frames per second racing: median {rates[len(rates) // 2]:.1f}")
         loaded = [a["challenge"] for a in answers if a.get("challenge")]
         assert loaded, f"the page loaded no challenger: {answers[-5:]}"
         profile = first(answers, "profile")["profile"]
