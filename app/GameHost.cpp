@@ -37,7 +37,12 @@ GameHost::GameHost(const GameHostSettings& settings) : localAdverts_(settings.lo
     engine::Log::OpenFile(folder / "gravcart.log");
     catalogue_ = content::LoadCatalogue();
     engine_ = std::make_unique<engine::Engine>();
-    engine_->SetSettings(engine::Settings::Load(folder / "settings.ini", kSettingDefaults));
+    engine::Settings gameSettings =
+        engine::Settings::Load(folder / "settings.ini", kSettingDefaults);
+    if (!settings.serverUrl.empty()) {
+        gameSettings.Override(Controller::Networking::kServerUrlSetting, settings.serverUrl);
+    }
+    engine_->SetSettings(std::move(gameSettings));
     engine_->GetSubsystem<engine::HttpClient>().SetUserAgent(std::string(kGameName));
     content::RegisterGameScenes(*engine_, catalogue_);
 }

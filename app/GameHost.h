@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "core/Catalogue.h"
@@ -20,6 +21,9 @@ struct GameHostSettings {
     // Adverts play as the local card (the window); otherwise the driver
     // answers for the advertising service.
     bool localAdverts = false;
+    // The challenge server for this run, over settings.ini's; empty: the
+    // file's (the browser game names the server that served its page).
+    std::string serverUrl{};
 };
 
 // The game assembled on an engine: data folder, log file, settings with

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/DataFolder.h"
+
 namespace Controller {
 
 namespace {
@@ -70,6 +72,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         throw;
     }
     SyncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    engine::DataFolder::Persist();  // the browser's disk is IndexedDB
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/BrowserStorage.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -28,5 +32,11 @@ const std::filesystem::path& DataFolder::Path() {
 }
 
 void DataFolder::Override(std::filesystem::path folder) { Chosen() = std::move(folder); }
+
+void DataFolder::Persist() {
+#ifdef __EMSCRIPTEN__
+    browser::KeepLastingFolder();
+#endif
+}
 
 }  // namespace engine

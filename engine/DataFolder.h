@@ -17,6 +17,9 @@ class DataFolder {
     static const std::filesystem::path& Path();
     // Chooses the folder.
     static void Override(std::filesystem::path folder);
+    // Makes what was just written in the folder last: on a disk it already
+    // does; in the browser the folder's copy in IndexedDB is brought up to date.
+    static void Persist();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/TextParsing.h"
 
@@ -40,7 +41,9 @@ Settings Settings::Load(const std::filesystem::path& file,
         std::ofstream out(file, std::ios::app);
         if (!text.empty() && text.back() != '\n') out << '\n';
         out << added.str();
+        out.close();
         if (!out) Log::Error("cannot write " + file.string());
+        DataFolder::Persist();
     }
     return settings;
 }
@@ -48,6 +51,10 @@ Settings Settings::Load(const std::filesystem::path& file,
 std::string Settings::Get(std::string_view key) const {
     auto it = values_.find(key);
     return it == values_.end() ? std::string{} : it->second;
+}
+
+void Settings::Override(std::string_view key, std::string value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
 }
 
 }  // namespace engine

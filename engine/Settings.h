@@ -22,6 +22,8 @@ class Settings {
                          std::span<const SettingDefault> defaults = {});
 
     std::string Get(std::string_view key) const;
+    // Gives `key` this value for this run only; the file keeps its own.
+    void Override(std::string_view key, std::string value);
     const std::filesystem::path& file() const { return file_; }
 
   private:

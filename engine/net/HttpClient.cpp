@@ -7,21 +7,9 @@
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/net/HttpRequestState.h"
 
 namespace engine {
-
-struct HttpRequest::State {
-    bool done = false;
-    HttpResponse response;
-};
-
-bool HttpRequest::IsDone() const { return state_->done; }
-
-const HttpResponse& HttpRequest::response() const { return state_->response; }
-
-void HttpRequest::await_suspend(Routine::Handle h) const {
-    WaitUntil{[state = state_] { return state->done; }}.await_suspend(h);
-}
 
 namespace {
 
@@ -93,14 +81,6 @@ HttpClient::~HttpClient() {
     for (auto& [easy, transfer] : impl_->transfers) curl_multi_remove_handle(impl_->multi, easy);
     impl_->transfers.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
-}
-
-HttpRequest HttpClient::Get(std::string url, double timeoutSeconds) {
-    return Start(std::move(url), {}, false, timeoutSeconds);
-}
-
-HttpRequest HttpClient::Post(std::string url, const Form& form, double timeoutSeconds) {
-    return Start(std::move(url), form.Encode(), true, timeoutSeconds);
 }
 
 HttpRequest HttpClient::Start(std::string url, std::string postBody, bool isPost,

@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,10 @@
 
 #include "engine/Log.h"
 #include "engine/window/ClipBaker.h"
+
+#ifdef __EMSCRIPTEN__
+#include "engine/window/BrowserPage.h"
+#endif
 
 namespace engine {
 
@@ -50,8 +53,9 @@ struct AudioOutput::Device {
 
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    LPALCDEVICEPAUSESOFT pause = nullptr;
-    LPALCDEVICERESUMESOFT resume = nullptr;
+    // ALC_SOFT_pause_device's calls, where the device has them.
+    using DeviceCall = void (*)(ALCdevice*);
+    DeviceCall pause = nullptr, resume = nullptr;
     std::unordered_map<std::string, ALuint> buffers;  // by clip name; 0 for an unknown clip
     std::unordered_set<std::string> requested;
     std::unordered_map<const AudioSource*, Voice> voices;
@@ -105,11 +109,14 @@ AudioOutput::AudioOutput(Engine& engine) : engine_(engine) {
         return;
     }
     if (alcIsExtensionPresent(d->device, "ALC_SOFT_pause_device")) {
-        d->pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        d->pause = reinterpret_cast<Device::DeviceCall>(
             alcGetProcAddress(d->device, "alcDevicePauseSOFT"));
-        d->resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
+        d->resume = reinterpret_cast<Device::DeviceCall>(
             alcGetProcAddress(d->device, "alcDeviceResumeSOFT"));
     }
+#ifdef __EMSCRIPTEN__
+    browser::ResumeSoundOnGestures();
+#endif
     device_ = std::move(d);
 }
 

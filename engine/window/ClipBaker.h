@@ -1,12 +1,8 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,10 +10,11 @@
 
 namespace engine {
 
-// Makes clips through the host's provider on a thread of its own as soon as
-// a source with them appears, so that they are ready when they first play
-// and no frame stalls for a music loop. Only samples cross threads; OpenAL
-// stays on the main one.
+// Makes clips through the host's provider as soon as a source with them
+// appears, so that they are ready when they first play and no frame stalls
+// for a music loop. Natively on a thread of its own (only samples cross
+// threads; OpenAL stays on the main one); in the browser, which has no
+// thread to spare, on the page's thread a few at a time, in TakeFinished.
 class ClipBaker {
   public:
     using Result = std::pair<std::string, std::optional<ClipSamples>>;
@@ -29,23 +26,15 @@ class ClipBaker {
 
     // Queues the clip; the caller asks once per name.
     void Request(const std::string& name);
-    // Clips finished since the last call.
+    // Clips finished since the last call (called once a frame).
     std::vector<Result> TakeFinished();
     // The clip now: made on the calling thread if it is still waiting its
     // turn, waited for if it is being made.
     std::optional<ClipSamples> TakeNow(const std::string& name);
 
   private:
-    void Run();
-
-    const ClipProvider provider_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> queue_;
-    std::string current_;  // being made by the worker
-    std::map<std::string, std::optional<ClipSamples>> finished_;
-    bool isStopping_ = false;
-    std::thread worker_;  // last: starts once everything above exists
+    struct Queue;
+    std::unique_ptr<Queue> queue_;
 };
 
 }  // namespace engine

@@ -146,9 +146,16 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("no game controllers: ") + SDL_GetError());
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2: OpenGL ES 3.0, which every shader compiles for too.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -175,10 +182,14 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
         s.scene3d = std::make_unique<GlMultisampleTarget>(samples);
         Log::Info("anti-aliasing samples per pixel: " + std::to_string(s.scene3d->samples()));
     }
+#ifndef __EMSCRIPTEN__
     // The loop paces itself; some servers (Xvfb) have no vsync to turn off.
+    // (In the browser the page's frame loop keeps the beat, and a swap
+    // interval would replace it.)
     if (SDL_GL_SetSwapInterval(0) != 0) {
         Log::Info(std::string("vsync stays as it is: ") + SDL_GetError());
     }
+#endif
     SDL_StopTextInput();  // until a text input has focus
     // Scenes built from now on see the window's shape.
     int width = 0, height = 0;

@@ -52,6 +52,8 @@ struct FrameImage {
 // wait that holds the engine's target frame rate (vsync off; no wait
 // without WindowSettings::isPaced).
 //
+// In the browser the window is the page's canvas with a WebGL 2 context, and
+// the page's frame loop calls RunFrame (unpaced: the browser keeps the beat).
 // Works with SDL_VIDEODRIVER=offscreen (no X server; screenshots, tests).
 // Throws std::runtime_error when no window or OpenGL 3.3 context can be made.
 class WindowHost {

@@ -77,6 +77,16 @@ TEST(Settings, WithoutDefaultsTheFileIsReadAndLeftAsItIs) {
     EXPECT_EQ(ReadAll(file), "server_url = x\n");
 }
 
+TEST(Settings, AnOverrideHoldsForThisRunAndTheFileKeepsItsOwnValue) {
+    TempFolder dir;
+    fs::path file = dir.path() / "settings.ini";
+    std::ofstream(file) << "server_url = http://saved.example\n";
+    auto settings = engine::Settings::Load(file, kDefaults);
+    settings.Override("server_url", "http://page.example");
+    EXPECT_EQ(settings.Get("server_url"), "http://page.example");
+    EXPECT_EQ(engine::Settings::Load(file).Get("server_url"), "http://saved.example");
+}
+
 TEST(DataFolder, ThePlatformFolderIsNamedAfterTheApplication) {
     std::optional<std::string> saved;
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) saved = xdg;
