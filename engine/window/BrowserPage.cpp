@@ -8,8 +8,15 @@
 // Copies the text into `out` (at most size - 1 bytes and a zero); answers
 // its whole length in bytes, so a caller whose room was short asks again.
 EM_JS(int, PageText, (int which, const char* key, char* out, int size), {
-    var value = which == 0 ? new URLSearchParams(location.search).get(UTF8ToString(key))
-                           : location.origin;
+    var value;
+    if (which == 0) {
+        value = new URLSearchParams(location.search).get(UTF8ToString(key));
+    } else if (which == 1) {
+        value = location.origin;
+    } else {
+        var names = GLctx.getExtension("WEBGL_debug_renderer_info");
+        value = GLctx.getParameter(names ? names.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER);
+    }
     value = value || "";
     stringToUTF8(value, out, size);
     return lengthBytesUTF8(value);
@@ -39,7 +46,7 @@ EM_JS(void, ListenForSoundGestures, (), {
 namespace engine::browser {
 
 namespace {
-enum class Text { Query, Origin };
+enum class Text { Query, Origin, Renderer };
 
 std::string ReadPageText(Text which, const std::string& key = {}) {
     std::string value(256, '\0');
@@ -70,6 +77,8 @@ std::string PageQueryValue(std::string_view key) {
 }
 
 std::string PageOrigin() { return ReadPageText(Text::Origin); }
+
+std::string GraphicsRenderer() { return ReadPageText(Text::Renderer); }
 
 int PageWidth() { return ViewWidth(); }
 

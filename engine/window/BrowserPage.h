@@ -23,6 +23,10 @@ enum class FrameBeat {
 std::string PageQueryValue(std::string_view key);
 // The page's origin, "http://127.0.0.1:8088": where its server answers.
 std::string PageOrigin();
+// What draws the page's WebGL (its GL_RENDERER only says "WebKit WebGL"):
+// "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device ...))"; needs a current
+// context.
+std::string GraphicsRenderer();
 // The size of the browser's view of the page, CSS pixels: what the canvas
 // fills.
 int PageWidth();

@@ -20,6 +20,10 @@
 #include "engine/window/UiRenderer.h"
 #include "engine/window/WindowEvents.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/window/BrowserPage.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -170,9 +174,12 @@ WindowHost::WindowHost(Engine& engine, WindowSettings settings)
     }
     // Which OpenGL does the drawing (llvmpipe is Mesa's software one): frame
     // rates mean little without it.
-    Log::Info(std::string("OpenGL renderer: ") +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+#ifdef __EMSCRIPTEN__
+    const std::string renderer = browser::GraphicsRenderer();
+#else
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
+    Log::Info("OpenGL renderer: " + renderer);
     if (settings.multisamples < 0 && IsSoftwareRenderer(renderer)) {
         s.sceneEdges = std::make_unique<GlEdgeFilter>();
         Log::Info("anti-aliasing: edge filter");
