@@ -65,6 +65,15 @@ void StartGame(Page& page) {
     }
 }
 
+// The canvas is as large as the page's view, which the player may resize.
+void FollowPageSize(Page& page) {
+    const int width = std::max(engine::browser::PageWidth(), 1);
+    const int height = std::max(engine::browser::PageHeight(), 1);
+    if (width != page.window->width() || height != page.window->height()) {
+        page.window->SetSize(width, height);
+    }
+}
+
 void Frame() {
     Page& page = ThePage();
     if (page.hasFailed) return;
@@ -75,6 +84,7 @@ void Frame() {
             }
             StartGame(page);
         }
+        FollowPageSize(page);
         if (page.script) page.script->RunDue();
         page.window->RunFrame();
     } catch (const std::exception& e) {

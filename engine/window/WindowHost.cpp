@@ -289,6 +289,10 @@ int WindowHost::height() const {
     return h;
 }
 
+void WindowHost::SetSize(int width, int height) {
+    SDL_SetWindowSize(state_->window, width, height);
+}
+
 void WindowHost::SetFullScreen(bool isFullScreen) {
     SDL_SetWindowFullscreen(state_->window, isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

@@ -79,6 +79,8 @@ class WindowHost {
     // Drawable size in pixels.
     int width() const;
     int height() const;
+    // Resizes the window (in the browser, the page's canvas), pixels.
+    void SetSize(int width, int height);
     void SetFullScreen(bool isFullScreen);
     bool isFullScreen() const;
     // Game controllers plugged in and open.
