@@ -22,13 +22,20 @@ void main() {
 }
 )";
 
+// Plain rectangles come with u below 0 and show their colour alone, so they
+// join the batch of whatever texture is bound.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = mix(texel, vec4(1.0), step(vUv.x, -0.5)) * vColor;
+}
 )";
+
+constexpr float kPlainU = -1;
 
 const Color kButtonColor{0.15f, 0.45f, 0.85f, 1};
 const Color kSliderTrack{0.1f, 0.1f, 0.12f, 0.75f};
@@ -106,15 +113,21 @@ GLuint UiRenderer::PictureTexture(const std::string& name) {
 
 void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture, float u1) {
     if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    if (texture != batchTexture_) {
-        Flush();
+    // Each change of texture is a draw of its own, and under llvmpipe a
+    // draw costs the main thread more than the HUD's pixels do.
+    const bool isPlain = texture == white_;
+    if (!isPlain) {
+        if (texture != batchTexture_ && batchIsTextured_) Flush();
         batchTexture_ = texture;
+        batchIsTextured_ = true;
     }
+    const float u0 = isPlain ? kPlainU : 0;
+    if (isPlain) u1 = kPlainU;
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    Vertex v[4] = {{x0, y0, 0, 0, c.r, c.g, c.b, c.a},
+    Vertex v[4] = {{x0, y0, u0, 0, c.r, c.g, c.b, c.a},
                    {x1, y0, u1, 0, c.r, c.g, c.b, c.a},
                    {x1, y1, u1, 1, c.r, c.g, c.b, c.a},
-                   {x0, y1, 0, 1, c.r, c.g, c.b, c.a}};
+                   {x0, y1, u0, 1, c.r, c.g, c.b, c.a}};
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
@@ -123,6 +136,7 @@ void UiRenderer::Flush() {
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     stream_.DrawTriangles(vertices_);
     vertices_.clear();
+    batchIsTextured_ = false;
 }
 
 void UiRenderer::DrawText(std::string_view text, const ScreenRect& rect, float pixelSize,
@@ -194,6 +208,7 @@ void UiRenderer::Draw(const UiLayout& layout, int width, int height, double seco
     glActiveTexture(GL_TEXTURE0);
     stream_.Bind();
     batchTexture_ = white_;
+    batchIsTextured_ = false;
     for (const UiElement& e : layout.elements()) {
         if (e.alpha > 0) DrawElement(e, seconds);
     }

@@ -54,6 +54,7 @@ class UiRenderer {
     PictureProvider pictures_;
     std::map<std::string, GLuint, std::less<>> pictureTextures_;
     GLuint batchTexture_ = 0;
+    bool batchIsTextured_ = false;  // plain rectangles alone need no texture
     std::vector<Vertex> vertices_;  // reused every frame
     TextCache texts_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Widgets.h"
 #include "tests/engine/window/WindowFixture.h"
 
@@ -61,6 +63,39 @@ TEST_F(UiRendering, TextIsDrawnInItsColour) {
     int dark = 0;
     for (size_t i = 0; i < frame.rgba.size(); i += 4) dark += frame.rgba[i] < 60;
     EXPECT_GT(dark, kWidth * kHeight / 20);
+}
+
+// A plain rectangle shares the draw of the texture before it, and a text
+// after it starts a draw of its own: each keeps its look and its place in
+// the drawing order.
+TEST_F(UiRendering, PlainRectanglesBetweenTextsKeepTheirColourAndTheirOrder) {
+    const Color orange{1, 0.5f, 0, 1};
+    auto addText = [](engine::GameObject& parent, RectLayout layout) {
+        auto& text = parent.AddChild("Text").AddComponent<engine::Text>();
+        text.layout = layout;
+        text.text = "WW";
+        text.fontSize = 300;
+        text.color = {0, 0, 0, 1};
+    };
+    RectLayout left = kFull, right = kFull;
+    left.anchorMaxX = right.anchorMinX = 0.5f;
+    addText(*canvas, left);
+    auto& panel = MakeImage(*canvas, right, orange);
+    addText(panel.gameObject(), kFull);
+
+    engine::FrameImage frame = host->Capture();
+    int darkLeft = 0, darkRight = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const uint8_t* pixel = &frame.rgba[static_cast<size_t>(y * frame.width + x) * 4];
+            if (std::max({pixel[0], pixel[1], pixel[2]}) >= 40) continue;
+            ++(x < frame.width / 2 ? darkLeft : darkRight);
+        }
+    }
+    EXPECT_GT(darkLeft, kWidth * kHeight / 80);
+    EXPECT_GT(darkRight, kWidth * kHeight / 80);  // the second text lies over the panel
+    EXPECT_TRUE(Near(PixelAt(0.98f, 0.03f), Bytes(orange)));
+    EXPECT_TRUE(Near(PixelAt(0.02f, 0.03f), Bytes(kSky)));
 }
 
 TEST_F(UiRendering, AButtonLooksDifferentWhenHoveredPressedAndNotInteractable) {
