@@ -36,9 +36,16 @@ uploads() {  # connections port
     -s "$repo/bench/server/save.lua" "http://127.0.0.1:$2/SaveChallenge.php" | wrk_rate
 }
 declare -A rates
+# The server's CPU time so far (user + system), in clock ticks.
+server_ticks() { awk '{ print $14 + $15 }' "/proc/$server_pid/stat"; }
 gravcart_round() {  # connections
   start_gravcart "$server_bin" "$port" "$work/challenges.db" "$threads"
-  uploads "$1" "$port"
+  local ticks result
+  ticks=$(server_ticks)
+  result=$(uploads "$1" "$port")
+  # Its CPU ms per upload as a fourth figure: the machine's other work moves it far less than the rate.
+  awk -v r="$result" -v t=$(($(server_ticks) - ticks)) -v hz="$(getconf CLK_TCK)" -v d="${duration%s}" \
+    'BEGIN { split(r, f, " "); printf "%s %.1f\n", r, (f[1] > 0 ? 1000 * t / hz / (f[1] * d) : 0) }'
   stop_gravcart
 }
 php_round() {  # connections
@@ -55,12 +62,14 @@ for connections in 16 64; do
       php_result=$(php_round "$connections")
       result=$(gravcart_round "$connections")
     fi
-    echo "  c$connections round $round: gravcart $result, PHP $php_result (uploads/s non-2xx socket-errors)"
+    echo "  c$connections round $round: gravcart $result (uploads/s non-2xx socket-errors cpu-ms/upload)," \
+      "PHP $php_result"
     rates[gravcart$connections]+="${result%% *} "
+    rates[cpu$connections]+="${result##* } "
     rates[php$connections]+="${php_result%% *} "
   done
   gravcart=$(median <<<"${rates[gravcart$connections]}")
   php=$(median <<<"${rates[php$connections]}")
   echo "uploads at $connections connections: gravcart-server $gravcart/s, PHP reference $php/s," \
-    "ratio $(ratio "$gravcart" "$php") (medians of $rounds)"
+    "ratio $(ratio "$gravcart" "$php") (medians of $rounds); server CPU $(median <<<"${rates[cpu$connections]}") ms an upload"
 done
