@@ -31,8 +31,10 @@ status=0
 # suppression can name them: those run with every check but the leak check.
 # The whole-game playthrough takes about 7 minutes under the sanitizers, more
 # than the rest together: it runs in the plain build only, to keep CI short.
+# The browser game's test (label web) runs in the page, not in this build:
+# scripts/test-web.sh runs it, beside this run in CI.
 ASAN_OPTIONS="$asan:detect_leaks=1" ctest --test-dir build-asan --output-on-failure \
-    -j"$(nproc)" -LE 'window|playthrough' || status=$?
+    -j"$(nproc)" -LE 'window|playthrough|web' || status=$?
 ASAN_OPTIONS="$asan:detect_leaks=0" ctest --test-dir build-asan --output-on-failure \
     -j"$(nproc)" -L window || status=$?
 if [ -n "$(ls -A "$reports")" ]; then
