@@ -1,4 +1,6 @@
 // gravcart-server: the challenge server of the game. See docs/server.md.
+#include <malloc.h>
+
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <csignal>
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     }
     // A peer that vanishes mid-write must not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Every upload allocates and frees buffers of a megabyte or more, on
+    // several threads. With glibc's defaults they were mapped and unmapped
+    // (each unmap interrupting every core that runs a server thread) and the
+    // heaps trimmed: kept in the heaps, uploads went from about 800 to 1050 a
+    // second at 64 connections.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 
     try {
         if (!options.logPath.empty()) LogToFile(options.logPath, options.logMaxBytes);

@@ -13,13 +13,15 @@ namespace {
 // Large pages keep a 1 MB body to a short overflow chain; set only when the
 // file is created. Reads go through a memory map of the file. Commits do not
 // wait for the disk (synchronous NORMAL): a committed upload survives a crash
-// of the process, though not a power cut.
+// of the process, though not a power cut. A WAL that starts over is
+// written over in place: truncating it to a smaller file each time held the
+// writer for 0.4 s. Only one that grew past the writer's bound shrinks back.
 constexpr const char* openPragmas = R"sql(
 PRAGMA page_size = 65536;
 PRAGMA journal_mode = WAL;
 PRAGMA synchronous = NORMAL;
 PRAGMA mmap_size = 2147418112;
-PRAGMA journal_size_limit = 67108864;
+PRAGMA journal_size_limit = 536870912;
 )sql";
 
 // Bodies sit in a table of their own so that reading the rest never walks

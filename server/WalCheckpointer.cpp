@@ -12,6 +12,11 @@ namespace {
 // WAL frames (64 KiB pages) after a commit that wake the checkpointer:
 // SQLite's own default, 64 MB.
 constexpr int wakeFrames = 1000;
+// Frames past which the writer copies the rest itself whenever the
+// checkpointer is between passes (about 128 MB): a writer that keeps
+// committing never lets the passes catch up, and only a WAL copied to its
+// end starts over from its beginning at the next transaction.
+constexpr int restartFrames = 2000;
 // Frames beyond which the writer checkpoints too, waiting for the
 // checkpointer to finish: the WAL never passes about 512 MB.
 constexpr int stallFrames = 8000;
@@ -38,6 +43,11 @@ int WalCheckpointer::OnCommit(void* self, sqlite3* writer, const char* name, int
     auto& checkpointer = *static_cast<WalCheckpointer*>(self);
     if (frames >= stallFrames) {
         sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    } else if (frames >= restartFrames &&
+               sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                         nullptr) == SQLITE_OK) {
+        // Copied the frames since the checkpointer's last pass (about 25 ms); busy while a
+        // pass runs, when the next commit tries again.
     } else if (frames >= wakeFrames) {
         {
             std::lock_guard lock(checkpointer.mutex);

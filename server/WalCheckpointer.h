@@ -11,8 +11,9 @@ namespace server {
 // Copies a SQLite WAL back into its database on a thread of its own, so that
 // the writer's commits never wait for a checkpoint: one every 64 MB of WAL,
 // about 130 full races, took it 0.1 to 0.6 s of copying and two fsyncs,
-// during which no upload was answered. Should the thread fall far behind,
-// the writer waits for it, so the WAL stays bounded.
+// during which no upload was answered. Past 128 MB the writer copies what
+// the last pass left, so that the WAL starts over; should the thread fall
+// far behind, the writer waits for it, so the WAL stays bounded.
 class WalCheckpointer {
   public:
     // Checkpoints through `db`, a connection of its own to the database,
