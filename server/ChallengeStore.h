@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "server/Gzip.h"
+
 namespace server {
 
 // A store that cannot do what was asked (database unreachable, disk full).
@@ -19,15 +21,14 @@ class StoreError : public std::runtime_error {
 };
 
 // An upload ready to store but for its id. Its download body is the id's
-// decimal digits followed by `bodyAfterId`; the store keeps it gzip (SQLite
-// also plain), so that downloads mostly copy bytes. The gzip form is finished from
-// `deflatedBodyAfterId`, compressed before the id was known.
+// decimal digits followed by the text `bodyAfterId` was deflated from; the
+// store keeps it gzip, finished from `bodyAfterId` once the id is known, so
+// that downloads mostly copy bytes.
 struct PreparedChallenge {
     std::string trackId;
     int vehiclePowerGroup = 0;
     std::string username;  // kept beside the body for moderation
-    std::string bodyAfterId;
-    std::string deflatedBodyAfterId;  // DeflateCompress(bodyAfterId)
+    DeflatedText bodyAfterId;
 };
 
 enum class BodyEncoding { Identity, Gzip };

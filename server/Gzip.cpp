@@ -2,6 +2,7 @@
 
 #include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <boost/beast/core/string.hpp>
@@ -41,20 +42,27 @@ void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
+std::uint32_t ReadLittleEndian(const std::uint8_t* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// A gzip member's last eight bytes: the CRC-32 and the length of what it holds.
+constexpr std::size_t trailerSize = 8;
+
 }  // namespace
 
 std::string GzipCompress(std::string_view data, int level) {
-    return GzipWithPrefix({}, data, DeflateCompress(data, level));
+    return GzipWithPrefix({}, DeflateText(data, level));
 }
 
-std::string DeflateCompress(std::string_view data, int level) {
+DeflatedText DeflateText(std::string_view data, int level) {
     if (level < 0 || level > 3) throw std::invalid_argument("deflate level must be 0 to 3");
     if (data.size() > 0xffffffffu) throw std::length_error("deflate input above 4 GiB");
     // Buffers kept per thread: neither is zero-filled nor given back between uploads. The output
     // has room for stored blocks, which ISA-L falls back to when compressing does not pay.
     thread_local std::vector<std::uint8_t> levelBuffer(levelBufferSizes[3]);
     thread_local std::vector<std::uint8_t> output;
-    const std::size_t room = data.size() + data.size() / 64 + 1024;
+    const std::size_t room = data.size() + data.size() / 64 + 1024 + trailerSize;
     if (output.size() < room) output.resize(room);
 
     isal_zstream stream;
@@ -68,16 +76,23 @@ std::string DeflateCompress(std::string_view data, int level) {
     stream.level_buf_size = levelBufferSizes[level];
     stream.end_of_stream = 1;
     stream.flush = NO_FLUSH;
-    if (isal_deflate_stateless(&stream) != COMP_OK) throw std::runtime_error("deflate failed");
-    return std::string(reinterpret_cast<const char*>(output.data()), stream.total_out);
+    // ISA-L takes the CRC while the text passes through, and writes it and
+    // the length as a gzip trailer after the DEFLATE data.
+    stream.gzip_flag = IGZIP_GZIP_NO_HDR;
+    if (isal_deflate_stateless(&stream) != COMP_OK || stream.total_out < trailerSize)
+        throw std::runtime_error("deflate failed");
+    const std::uint8_t* trailer = output.data() + stream.total_out - trailerSize;
+    return {.deflated = std::string(reinterpret_cast<const char*>(output.data()),
+                                    stream.total_out - trailerSize),
+            .crc = ReadLittleEndian(trailer),
+            .size = static_cast<std::uint32_t>(data.size())};
 }
 
-std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
-                           std::string_view deflatedData) {
+std::string GzipWithPrefix(std::string_view prefix, const DeflatedText& text) {
     if (prefix.size() > 0xffff) throw std::length_error("gzip prefix above 65535 bytes");
     // Header: magic, DEFLATE, no flags, no time, no extra flags, unknown OS.
     std::string out("\x1f\x8b\x08\0\0\0\0\0\0\xff", 10);
-    out.reserve(out.size() + 5 + prefix.size() + deflatedData.size() + 8);
+    out.reserve(out.size() + 5 + prefix.size() + text.deflated.size() + 8);
     // A stored block, not final: its 3 header bits padded to a byte, then
     // LEN and NLEN. It ends on a byte boundary, where the deflated data starts.
     out += '\0';
@@ -85,20 +100,21 @@ std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
     AppendLittleEndian(out, length, 2);
     AppendLittleEndian(out, ~length & 0xffff, 2);
     out += prefix;
-    out += deflatedData;
-    std::uint32_t crc = libdeflate_crc32(libdeflate_crc32(0, prefix.data(), prefix.size()),
-                                         data.data(), data.size());
-    AppendLittleEndian(out, crc, 4);
-    AppendLittleEndian(out, static_cast<std::uint32_t>(prefix.size() + data.size()), 4);
+    out += text.deflated;
+    // The whole text's CRC from the prefix's and the text's, without reading the text again.
+    const auto prefixCrc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(prefix.data()), static_cast<uInt>(prefix.size())));
+    AppendLittleEndian(
+        out, static_cast<std::uint32_t>(crc32_combine(prefixCrc, text.crc, text.size)), 4);
+    AppendLittleEndian(out, static_cast<std::uint32_t>(prefix.size()) + text.size, 4);
     return out;
 }
 
 std::optional<std::string> GzipDecompress(std::string_view member, std::size_t maxSize) {
     if (member.size() < 18) return std::nullopt;
     // The trailer's last four bytes hold the size modulo 2^32.
-    auto tail = reinterpret_cast<const unsigned char*>(member.data() + member.size() - 4);
     std::size_t size =
-        tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
+        ReadLittleEndian(reinterpret_cast<const std::uint8_t*>(member.data() + member.size() - 4));
     if (size > maxSize) return std::nullopt;
     thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)>
         decompressor(libdeflate_alloc_decompressor(), libdeflate_free_decompressor);

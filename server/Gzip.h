@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,15 +16,22 @@ inline constexpr int storedGzipLevel = 1;
 // The gzip member (RFC 1952) of `data`, as sent with Content-Encoding: gzip.
 std::string GzipCompress(std::string_view data, int level = storedGzipLevel);
 
-// `data` as raw DEFLATE (RFC 1951), its last block marked final: the costly
-// half of a gzip member that GzipWithPrefix finishes.
-std::string DeflateCompress(std::string_view data, int level = storedGzipLevel);
+// A text deflated before the bytes that go in front of it are known (a
+// challenge's id): the costly half of a gzip member that GzipWithPrefix
+// finishes without reading the text again.
+struct DeflatedText {
+    std::string deflated;    // raw DEFLATE (RFC 1951), its last block marked final
+    std::uint32_t crc = 0;   // CRC-32 of the text
+    std::uint32_t size = 0;  // its length in bytes
+};
 
-// The gzip member of prefix + data, from data already deflated: the prefix
-// (at most 65535 bytes) goes in front as an uncompressed block, so a body
-// whose first bytes are known only at the end (its id) is compressed early.
-std::string GzipWithPrefix(std::string_view prefix, std::string_view data,
-                           std::string_view deflatedData);
+// `data` deflated (at most 4 GiB), its CRC taken on the way.
+DeflatedText DeflateText(std::string_view data, int level = storedGzipLevel);
+
+// The gzip member of prefix + the text: the prefix (at most 65535 bytes)
+// goes in front as an uncompressed block, so a body whose first bytes are
+// known only at the end (its id) is compressed early.
+std::string GzipWithPrefix(std::string_view prefix, const DeflatedText& text);
 
 // What a gzip member holds; none when it is no single gzip member or would
 // inflate to more than maxSize bytes.

@@ -360,8 +360,7 @@ std::vector<std::int64_t> PostgresChallengeStore::SaveAll(
                             freed);
             }
             std::string idText = std::to_string(id);
-            std::string gzipBody =
-                GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId);
+            std::string gzipBody = GzipWithPrefix(idText, challenge.bodyAfterId);
             db->Run("insert", id, challenge.trackId, challenge.vehiclePowerGroup, count,
                     challenge.username, gzipBody);
             ++count;

@@ -285,8 +285,8 @@ std::vector<std::int64_t> SqliteChallengeStore::SaveAll(
                 .Run(id, challenge.trackId, challenge.vehiclePowerGroup, slot, challenge.username)
                 .Done();
             std::string idText = std::to_string(id);
-            auto gzipBody = std::make_shared<const std::string>(
-                GzipWithPrefix(idText, challenge.bodyAfterId, challenge.deflatedBodyAfterId));
+            auto gzipBody =
+                std::make_shared<const std::string>(GzipWithPrefix(idText, challenge.bodyAfterId));
             lease->insertGzip.Run(id, Bytes{*gzipBody}).Done();
             ids.push_back(id);
             bodies.push_back(std::move(gzipBody));

@@ -56,12 +56,11 @@ void UploadPipeline::Work() {
         try {
             ChallengeUpload upload = ParseChallengeUpload(std::move(pending.form));
             CheckPlausibleDrive(upload);
-            PreparedChallenge challenge{.trackId = upload.trackId,
-                                        .vehiclePowerGroup = upload.vehiclePowerGroup,
-                                        .username = upload.username,
-                                        .bodyAfterId = FormatLoadResponseAfterId(upload),
-                                        .deflatedBodyAfterId = {}};
-            challenge.deflatedBodyAfterId = DeflateCompress(challenge.bodyAfterId);
+            PreparedChallenge challenge{
+                .trackId = upload.trackId,
+                .vehiclePowerGroup = upload.vehiclePowerGroup,
+                .username = upload.username,
+                .bodyAfterId = DeflateText(FormatLoadResponseAfterId(upload))};
             ready = Prepared{std::move(challenge), std::move(pending.done)};
         } catch (const ImplausibleDrive& error) {
             pending.done({.status = 422, .reason = error.what()});

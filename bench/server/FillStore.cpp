@@ -21,8 +21,7 @@ void SaveInTransactions(server::ChallengeStore& store, std::int64_t count,
         {.trackId = trackId,
          .vehiclePowerGroup = group,
          .username = "Racer",
-         .bodyAfterId = kFilledBodyAfterId,
-         .deflatedBodyAfterId = server::DeflateCompress(kFilledBodyAfterId)});
+         .bodyAfterId = server::DeflateText(kFilledBodyAfterId)});
     for (std::int64_t stored = 0; stored < count; stored += challengesPerTransaction)
         store.SaveAll(std::span(batch.data(),
                                 std::min<std::int64_t>(challengesPerTransaction, count - stored)));
@@ -77,7 +76,7 @@ class Postgres {
 // The rows SaveAll would write for challenges 1 to count, slots 0 to
 // count - 1, in one transaction.
 void CopyRows(const std::string& uri, std::int64_t count, const std::string& trackId, int group) {
-    std::string deflated = server::DeflateCompress(kFilledBodyAfterId);
+    server::DeflatedText deflated = server::DeflateText(kFilledBodyAfterId);
     std::string key = trackId + "\t" + std::to_string(group) + "\t";
     Postgres db(uri);
     db.Execute("BEGIN");
@@ -93,7 +92,7 @@ void CopyRows(const std::string& uri, std::int64_t count, const std::string& tra
         std::string id = std::to_string(i + 1);
         text += id + "\t\\\\x";
         static constexpr char hex[] = "0123456789abcdef";
-        for (unsigned char byte : server::GzipWithPrefix(id, kFilledBodyAfterId, deflated)) {
+        for (unsigned char byte : server::GzipWithPrefix(id, deflated)) {
             text += hex[byte >> 4];
             text += hex[byte & 15];
         }

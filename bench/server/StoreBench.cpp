@@ -56,8 +56,7 @@ std::vector<server::PreparedChallenge> Copies(std::size_t count, const std::stri
         count, {.trackId = trackId,
                 .vehiclePowerGroup = group,
                 .username = "Racer",
-                .bodyAfterId = bodyAfterId,
-                .deflatedBodyAfterId = server::DeflateCompress(bodyAfterId)});
+                .bodyAfterId = server::DeflateText(bodyAfterId)});
 }
 
 // The store of that kind holding `size` challenges of ICE1, group 3; filled

@@ -67,9 +67,7 @@ TEST_F(NetworkingThroughTheDriver, ADownloadedDriversNameIsKeptAsCleanText) {
             .trackId = upload.trackId,
             .vehiclePowerGroup = upload.vehiclePowerGroup,
             .username = upload.username,
-            .bodyAfterId = server::FormatLoadResponseAfterId(upload),
-            .deflatedBodyAfterId = {}};
-        challenge.deflatedBodyAfterId = server::DeflateCompress(challenge.bodyAfterId);
+            .bodyAfterId = server::DeflateText(server::FormatLoadResponseAfterId(upload))};
         server::SqliteChallengeStore(server.DatabasePath().string())
             .SaveAll(std::span(&challenge, 1));
         server_test::HttpResult stored = server_test::Get(

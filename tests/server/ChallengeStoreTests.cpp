@@ -58,13 +58,12 @@ class ChallengeStoreTest : public ::testing::TestWithParam<StoreKind> {
     std::unique_ptr<TestDatabase> database = GetParam().make();
 };
 
-PreparedChallenge MakeChallenge(std::string track, int group, std::string bodyAfterId = "~plain") {
-    std::string deflated = DeflateCompress(bodyAfterId);
+PreparedChallenge MakeChallenge(std::string track, int group,
+                                std::string_view bodyAfterId = "~plain") {
     return {.trackId = std::move(track),
             .vehiclePowerGroup = group,
             .username = "Racer",
-            .bodyAfterId = std::move(bodyAfterId),
-            .deflatedBodyAfterId = std::move(deflated)};
+            .bodyAfterId = DeflateText(bodyAfterId)};
 }
 
 // A loaded body's text, none for no challenge.

@@ -54,11 +54,11 @@ TEST(GzipWithPrefix, PutsAnUncompressedPrefixBeforeDataDeflatedEarlier) {
         std::string_view prefix, data;
     } cases[] = {{"42", race}, {"9223372036854775807", "~x"}, {"7", ""}, {"", race}};
     for (const auto& c : cases) {
-        std::string member = GzipWithPrefix(c.prefix, c.data, DeflateCompress(c.data));
+        std::string member = GzipWithPrefix(c.prefix, DeflateText(c.data));
         EXPECT_EQ(server_test::Gunzip(member), std::string(c.prefix) + std::string(c.data))
             << c.prefix;
     }
-    EXPECT_LT(GzipWithPrefix("42", race, DeflateCompress(race)).size(), race.size() / 4);
+    EXPECT_LT(GzipWithPrefix("42", DeflateText(race)).size(), race.size() / 4);
 }
 
 TEST(AcceptsGzip, ReadsCodingsAndTheirQualities) {

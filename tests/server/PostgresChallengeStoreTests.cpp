@@ -55,8 +55,7 @@ TEST(PostgreSQLStore, KeepsServingAfterTheDatabaseClosedItsConnections) {
     PreparedChallenge challenge{.trackId = "ICE1",
                                 .vehiclePowerGroup = 1,
                                 .username = "Racer",
-                                .bodyAfterId = "~plain",
-                                .deflatedBodyAfterId = DeflateCompress("~plain")};
+                                .bodyAfterId = DeflateText("~plain")};
     store.SaveAll(std::span(&challenge, 1));
     const std::pair<const char*, std::function<void()>> operations[] = {
         {"count", [&] { EXPECT_EQ(store.Count("ICE1", 1), 1); }},
