@@ -25,17 +25,21 @@ void Clock(Canvas& c) {
         kWhite);
 }
 
+// A jerrycan: its handle over the left shoulder, the spout on the right,
+// the cross pressed into its side.
 void Fuel(Canvas& c) {
     c.Fill(
         [](Point p) {
-            float body = Box(p, {0.47f, 0.58f}, 0.3f, 0.36f, 0.07f);
-            // The can's shoulder is cut away where the spout sits.
-            body = Subtract(body, Triangle(p, {0.6f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.42f}));
-            float spout = Segment(p, {0.7f, 0.3f}, {0.86f, 0.12f}, 0.055f);
-            float handle = Box(p, {0.36f, 0.31f}, 0.1f, 0.035f, 0.03f);
-            float cross = Union(Segment(p, {0.3f, 0.48f}, {0.64f, 0.82f}, 0.03f),
-                                Segment(p, {0.64f, 0.48f}, {0.3f, 0.82f}, 0.03f));
-            return Subtract(Subtract(Union(body, spout), handle), cross);
+            float body = Box(p, {0.46f, 0.6f}, 0.3f, 0.33f, 0.08f);
+            // The right shoulder slopes up to the spout.
+            body = Subtract(body, Triangle(p, {0.56f, 0.2f}, {0.82f, 0.2f}, {0.82f, 0.44f}));
+            float handle = Subtract(Box(p, {0.34f, 0.22f}, 0.17f, 0.09f, 0.05f),
+                                    Box(p, {0.34f, 0.21f}, 0.1f, 0.035f, 0.03f));
+            float spout = Union(Segment(p, {0.64f, 0.36f}, {0.8f, 0.17f}, 0.05f),
+                                Box(p, {0.82f, 0.13f}, 0.07f, 0.04f, 0.02f));
+            float cross = Union(Segment(p, {0.3f, 0.46f}, {0.62f, 0.78f}, 0.028f),
+                                Segment(p, {0.62f, 0.46f}, {0.3f, 0.78f}, 0.028f));
+            return Union(Subtract(body, cross), Union(handle, spout));
         },
         kWhite);
 }
@@ -120,17 +124,34 @@ void Surrender(Canvas& c) {
         kWhite);
 }
 
-// The drive controls' icons. The brake: a wide pedal with a grooved pad on
-// its arm.
+// The drive controls' icons. The brake: a drilled disc on its hub, gripped
+// at the top right by its calliper.
 void Brake(Canvas& c) {
+    constexpr Point kCentre{0.45f, 0.56f};
+    constexpr float kCalliperAngle = -0.9f;  // radians from the right, upward
+    auto calliper = [kCentre](Point p) {
+        const float cs = std::cos(kCalliperAngle), sn = std::sin(kCalliperAngle);
+        const float dx = p.x - kCentre.x, dy = p.y - kCentre.y;
+        // Across the rim (along the tangent) and out from the centre.
+        const float along = -dx * sn + dy * cs, out = dx * cs + dy * sn;
+        return Box({along, out}, {0, 0.33f}, 0.17f, 0.1f, 0.05f);
+    };
     c.Fill(
-        [](Point p) {
-            float arm = Segment(p, {0.5f, 0.5f}, {0.66f, 0.1f}, 0.05f);
-            float pad = Box(p, {0.5f, 0.66f}, 0.36f, 0.2f, 0.07f);
-            for (float y : {0.6f, 0.72f}) pad = Subtract(pad, Box(p, {0.5f, y}, 0.27f, 0.025f));
-            return Union(arm, pad);
+        [&](Point p) {
+            float disc = Subtract(Circle(p, kCentre, 0.38f), Circle(p, kCentre, 0.15f));
+            for (int i = 0; i < 10; ++i) {
+                const float a = 0.6283f * static_cast<float>(i);
+                disc = Subtract(
+                    disc,
+                    Circle(p, {kCentre.x + 0.27f * std::cos(a), kCentre.y + 0.27f * std::sin(a)},
+                           0.032f));
+            }
+            float hub = Subtract(Circle(p, kCentre, 0.1f), Circle(p, kCentre, 0.035f));
+            // A gap of the background round the calliper sets it off the disc.
+            return Union(Subtract(disc, calliper(p) - 0.035f), hub);
         },
         kWhite);
+    c.Fill(calliper, kWhite);
 }
 
 // The accelerator: a tall ribbed pedal hinged at the floor.

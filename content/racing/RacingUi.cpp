@@ -15,6 +15,9 @@ const engine::Color kPlain{0.2f, 0.25f, 0.35f, 1};
 const engine::Color kClaim{0.1f, 0.65f, 0.3f, 1};
 const engine::Color kIcon{0.95f, 0.96f, 1.0f, 1};
 const engine::Color kFuelIcon{1.0f, 0.75f, 0.15f, 1};
+const engine::Color kFuelEmpty{0.95f, 0.18f, 0.1f, 1};
+const engine::Color kGaugeFrame{0.55f, 0.62f, 0.76f, 0.9f};
+const engine::Color kGaugeInset{0.02f, 0.03f, 0.06f, 1};
 const engine::Color kBarTrack{0.02f, 0.03f, 0.06f, 0.6f};
 const engine::Color kPlayerMarker{0.3f, 0.8f, 1.0f, 1};
 const engine::Color kChallengerMarker{1.0f, 0.4f, 0.3f, 1};
@@ -93,15 +96,44 @@ void BuildControls(engine::GameObject& unpaused) {
         .SetActive(false);
 }
 
-void BuildWarnings(engine::GameObject& unpaused) {
+// The fuel left as a gauge: the can, then the tank's level in a framed
+// glass tube marked in quarters, the fill amber while there is plenty and
+// reddening as it runs low; the can turns red with it.
+void BuildFuelGauge(engine::GameObject& unpaused) {
+    constexpr float kTubeX = 24, kTubeWidth = 532, kTubeHeight = 20;
+    constexpr float kLow = 0.25f;  // share of the tank under which the can warns
     engine::GameObject& fuel = unpaused.AddChild("FuelLevel");
-    MakePanel(fuel, "Background",
-              {.anchorX = 0.5f, .anchorY = 0.2f, .x = -30, .width = 660, .height = 64}, kPanel);
-    MakeIcon(fuel, "Icon", "Hud/Fuel",
-             {.anchorX = 0.5f, .anchorY = 0.2f, .x = -320, .width = 48, .height = 48}, kFuelIcon);
-    MakeSlider(fuel, "Slider", {.anchorX = 0.5f, .anchorY = 0.2f, .width = 520, .height = 24})
-        .fillColor = kFuelIcon;
+    const Rect gauge{.anchorX = 0.5f, .anchorY = 0.2f, .width = 640, .height = 60};
+    MakePanel(fuel, "Background", gauge, kPanel);
+    auto within = [&gauge](float x, float width, float height, float y = 0) {
+        Rect r = gauge;
+        r.x = x;
+        r.y = y;
+        r.width = width;
+        r.height = height;
+        return r;
+    };
+    MakePanel(fuel, "Frame", within(kTubeX, kTubeWidth + 12, kTubeHeight + 12), kGaugeFrame);
+    MakePanel(fuel, "Inset", within(kTubeX, kTubeWidth + 6, kTubeHeight + 6), kGaugeInset);
+    engine::Image& can = MakeIcon(fuel, "Icon", "Hud/Fuel", within(-284, 52, 52), kFuelIcon);
+    engine::Slider& tube = MakeSlider(fuel, "Slider", within(kTubeX, kTubeWidth, kTubeHeight));
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        const float x = kTubeX + kTubeWidth * (0.25f * static_cast<float>(quarter) - 0.5f);
+        MakePanel(fuel, "Tick" + std::to_string(quarter), within(x, 3, kTubeHeight), kGaugeInset);
+    }
+    // The glass's gloss along the top of the tube.
+    MakePanel(fuel, "Gloss", within(kTubeX, kTubeWidth, 5, 5), {1, 1, 1, 0.16f});
+    auto show = [&tube, &can](float level) {
+        tube.fillColor =
+            level >= 0.5f ? kFuelIcon : engine::Color::Lerp(kFuelEmpty, kFuelIcon, level / 0.5f);
+        can.color = level < kLow ? kFuelEmpty : kFuelIcon;
+    };
+    show(tube.value());
+    tube.onValueChanged.AddListener(show);
+}
 
+void BuildWarnings(engine::GameObject& unpaused) {
+    BuildFuelGauge(unpaused);
     engine::GameObject& warning =
         MakePanel(unpaused, "ElevationWarning", {.anchorY = 0.75f, .width = 900, .height = 140});
     MakePanel(warning, "Background", {.width = 900, .height = 140}, kWarningRed);
