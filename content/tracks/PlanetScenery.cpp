@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "content/tracks/ForegroundBank.h"
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/SceneryProps.h"
 #include "engine/physics/Colliders.h"
@@ -26,14 +27,15 @@ constexpr float kPropNearX = -15, kPropFarX = -46;
 constexpr float kPropGapMin = 6, kPropGapMax = 16;  // m along z between props
 constexpr int kShapesPerProp = 4;
 // Props in front of the track, between it and the camera (34 m out at x =
-// 34, 6.7 m or more above the cart, looking a little down): their tops stay
-// this far under the track's height at their z, which keeps them under the
-// line from the camera to the track's near lip, so they never hide the
-// surface or the carts on it.
+// 34, 6.7 m or more above the cart, looking a little down), standing on the
+// foreground bank: their tops stay this far under the track's height at
+// their z, which keeps them under the line from the camera to the track's
+// near lip, so they never hide the surface or the carts on it.
 constexpr float kFrontNearX = 7, kFrontFarX = 13;
 constexpr float kFrontTopUnderGround = 1;              // m
 constexpr float kFrontGapMin = 14, kFrontGapMax = 32;  // m along z between them
 constexpr float kFrontShade = 0.7f;                    // nearer the camera, they read darker
+constexpr float kFrontFooting = 0.3f;                  // m a prop's foot sinks into the bank
 constexpr float kFrontGapClearance = 12;  // m along z from any gap or drop in the track
 constexpr float kFrontLevelSpan = 8;      // m, the most the ground rises or falls over that
 constexpr float kDrawnStretch = 60;       // m along z of hinterland drawn as one mesh
@@ -117,7 +119,8 @@ void AddProp(engine::GameObject& parent, int n, const PropShape& shape,
     o.AddComponent<Controller::MidgroundObject>();
 }
 
-void AddProps(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
+void AddProps(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look,
+              const ForegroundBank& bank) {
     std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(track.trackId)));
     struct Kind {
         std::vector<PropShape> shapes;
@@ -173,9 +176,11 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
         const std::optional<float> ground = GroundHeightAt(track, z);
         if (!ground || !isClearOfGaps(z)) continue;
         const PropShape& shape = near[random() % near.size()];
-        const float top = *ground - kFrontTopUnderGround;
-        AddProp(scenery, n++, shape, kinds[0].material,
-                {frontAcross(random), top - shape.size.y, z}, turn(random));
+        const float x = frontAcross(random);
+        // On the bank, sunk deeper where a tall one would reach too high.
+        const float foot = std::min(bank.HeightAt(x, z) - kFrontFooting,
+                                    *ground - kFrontTopUnderGround - shape.size.y);
+        AddProp(scenery, n++, shape, kinds[0].material, {x, foot, z}, turn(random));
     }
 }
 }  // namespace
@@ -183,7 +188,9 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
 void AddPlanetScenery(engine::GameObject& root, const TrackDefinition& track,
                       const PlanetLook& look) {
     AddHinterland(root, track, look);
-    AddProps(root, track, look);
+    const ForegroundBank bank(track);
+    bank.Build(root, look);
+    AddProps(root, track, look, bank);
 }
 
 }  // namespace content::tracks
