@@ -6,6 +6,7 @@
 
 #include "content/scenes/HubPlaces.h"
 #include "engine/Scene.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace content {
 
@@ -19,10 +20,19 @@ constexpr std::pair<const char*, const char*> kStages[] = {
 // The hub's place, drawn smaller: its globe about 90 m across under the
 // carts, its rocks and ice close behind them, its sky a hundred metres off.
 constexpr float kPlaceScale = 0.3f;
-constexpr float kSkyBodyLowering = 0.45f;  // share of their height over the globe kept
+constexpr float kSkyBodyLowering = 0.12f;  // share of their height over the globe kept
+// The stage's sun lights the carts from the camera's side, so the moons and
+// giants behind them would show their night side: they glow, as the bright
+// bodies of the sky they are, and keep some of the sun's shading.
+constexpr float kSkyBodyGlow = 0.6f;
 
 bool IsSkyBody(std::string_view name) {
     return name.starts_with("SkyBody") || name == "Planet" || name == "Ring";
+}
+void Glow(engine::GameObject& body) {
+    if (auto* r = body.GetComponent<engine::MeshRenderer>(); r && r->material)
+        r->material->emission = kSkyBodyGlow;
+    for (const auto& part : body.children()) Glow(*part);
 }
 }  // namespace
 
@@ -42,7 +52,10 @@ void BuildPlanetBackdrops(engine::GameObject& parent, Vector3 stageCentre, float
             Vector3 at = t.localPosition() * kPlaceScale;
             // The stage's camera looks down at the carts: the moons and
             // giants hang lower, where it sees them whole.
-            if (IsSkyBody(part->name())) at.y *= kSkyBodyLowering;
+            if (IsSkyBody(part->name())) {
+                at.y *= kSkyBodyLowering;
+                Glow(*part);
+            }
             t.SetLocalPosition(at);
             t.SetLocalScale(t.localScale() * kPlaceScale);
         }
