@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "content/tracks/PlanetLook.h"
 #include "content/tracks/SceneryProps.h"
 #include "engine/Engine.h"
 #include "engine/render/MeshBuilder.h"
@@ -39,6 +40,7 @@ struct SkyBody {
     Vector3 at;  // from the root
     float radius;
     Color color;
+    float glow = 0.3f;  // 0..1, the share of its colour shown unlit: 1 for a sun
 };
 
 struct Place {
@@ -48,6 +50,7 @@ struct Place {
     bool hasSky;  // an atmosphere; without one the stars show through
     std::vector<Feature> features;
     std::vector<SkyBody> skyBodies;
+    float outpostX, outpostZ;  // m from the root, where the racers' outpost stands
 };
 
 const std::vector<Place>& Places() {
@@ -64,7 +67,9 @@ const std::vector<Place>& Places() {
           {Shape::Spike, 44, -40, 5},
           {Shape::Spike, -8, -10, 9},
           {Shape::Slab, 12, -70, 10}},
-         {{{170, 60, 260}, 22, {0.95f, 0.97f, 1, 1}}}},
+         {{{170, 60, 260}, 22, {0.95f, 0.97f, 1, 1}}},
+         -16,
+         -40},
         {"SandPlanet",
          "SAND",
          {0.98f, 0.78f, 0.5f, 1},
@@ -76,7 +81,9 @@ const std::vector<Place>& Places() {
           {Shape::Dune, 0, -5, 22},
           {Shape::Mesa, -22, -70, 4},
           {Shape::Mesa, 48, -66, 3}},
-         {{{-170, 50, 280}, 30, {1, 0.96f, 0.8f, 1}}}},
+         {{{-170, 50, 280}, 30, {1, 0.96f, 0.8f, 1}, 1}},
+         10,
+         -64},
         {"MoonPlanet",
          "MOON",
          {0.01f, 0.01f, 0.03f, 1},
@@ -87,7 +94,9 @@ const std::vector<Place>& Places() {
           {Shape::Crater, 28, -50, 12},
           {Shape::Crater, 2, -20, 16},
           {Shape::Crater, 60, -20, 10}},
-         {{{-150, 60, 280}, 40, {0.3f, 0.55f, 0.95f, 1}}}},
+         {{{-150, 60, 280}, 40, {0.3f, 0.55f, 0.95f, 1}}},
+         -4,
+         -50},
         {"PoisonPlanet",
          "POISON",
          {0.68f, 0.78f, 0.3f, 1},
@@ -99,7 +108,9 @@ const std::vector<Place>& Places() {
           {Shape::Mesa, -46, -44, 6},
           {Shape::Mesa, 40, -68, 8},
           {Shape::Mesa, 4, -20, 5}},
-         {{{-160, 55, 260}, 18, {0.55f, 0.95f, 0.35f, 1}}}},
+         {{{-160, 55, 260}, 18, {0.55f, 0.95f, 0.35f, 1}}},
+         2,
+         -62},
         {"MarsPlanet",
          "MARS",
          {0.86f, 0.55f, 0.42f, 1},
@@ -112,7 +123,9 @@ const std::vector<Place>& Places() {
           {Shape::Slab, 10, -30, 12},
           {Shape::Crater, -6, -64, 8}},
          {{{150, 70, 270}, 10, {0.8f, 0.72f, 0.62f, 1}},
-          {{190, 40, 270}, 6, {0.6f, 0.5f, 0.45f, 1}}}},
+          {{190, 40, 270}, 6, {0.6f, 0.5f, 0.45f, 1}}},
+         16,
+         -64},
         {"RingPlanet",
          "RING",
          {0.03f, 0.01f, 0.06f, 1},
@@ -123,7 +136,9 @@ const std::vector<Place>& Places() {
           {Shape::Slab, 30, -50, 14},
           {Shape::Slab, 0, -15, 16},
           {Shape::Slab, 55, -25, 8}},
-         {}},
+         {},
+         -8,
+         -56},
     };
     return places;
 }
@@ -218,6 +233,79 @@ void AddFeature(engine::GameObject& ground, Feature f, Color color, int n, Featu
     }
 }
 
+engine::GameObject& AddGlow(engine::GameObject& parent, std::string name,
+                            std::shared_ptr<const engine::Mesh> mesh, Vector3 at, Color color) {
+    engine::GameObject& o = AddMesh(parent, std::move(name), std::move(mesh), at, color);
+    o.GetComponent<engine::MeshRenderer>()->material->emission = 1;
+    return o;
+}
+
+// The racers' outpost, where the garage and the races start from: a dome
+// with a lit row of windows, a mast with a red beacon, and a landing pad
+// marked with a yellow ring beside it.
+void AddOutpost(engine::GameObject& ground, float x, float z, FeatureSide side) {
+    constexpr float kDome = 7;  // m, the dome's radius
+    const Color hull{0.86f, 0.88f, 0.92f, 1}, steel{0.42f, 0.45f, 0.5f, 1};
+    if (side == FeatureSide::BeyondRoot) z = -z;
+    const float y = GroundHeight(x, z);
+    engine::GameObject& outpost = ground.AddChild("Outpost");
+    outpost.transform().SetLocalPosition({x, y, z});
+    // Sunk by two fifths of its radius, its windows just above the ground.
+    AddMesh(outpost, "Dome", engine::Mesh::Sphere(kDome, 20, 10), {0, -0.4f * kDome, 0}, hull)
+        .GetComponent<engine::MeshRenderer>()
+        ->material->smoothness = 0.7f;
+    AddGlow(outpost, "Windows", engine::Mesh::Cylinder(0.885f * kDome, 0.11f * kDome, 20),
+            {0, 0.13f * kDome, 0}, {1, 0.84f, 0.45f, 1})
+        .transform()
+        .SetLocalEulerAngles({0, 0, 90});
+    engine::MeshBuilder mast;
+    mast.Frustum({0, 0, 0}, {0, 2.4f * kDome, 0}, 0.07f * kDome, 0.03f * kDome, 6, false);
+    AddMesh(outpost, "Mast", mast.Finish(), {-1.3f * kDome, 0, 0.4f * kDome}, steel);
+    AddGlow(outpost, "Beacon", engine::Mesh::Sphere(0.13f * kDome, 10, 6),
+            {-1.3f * kDome, 2.45f * kDome, 0.4f * kDome}, {1, 0.25f, 0.2f, 1});
+    const float padX = 2.3f * kDome;
+    const float padY = GroundHeight(x + padX, z) - y;
+    const std::pair<const char*, Color> pad[] = {{"Pad", {0.24f, 0.26f, 0.3f, 1}},
+                                                 {"PadRing", {0.95f, 0.76f, 0.2f, 1}},
+                                                 {"PadMiddle", {0.24f, 0.26f, 0.3f, 1}}};
+    for (int i = 0; i < 3; ++i) {
+        const float radius = kDome * (1.1f - 0.15f * static_cast<float>(i));
+        AddDisc(outpost, pad[i].first, radius, {padX, padY + 0.1f + 0.05f * i, 0}, pad[i].second);
+    }
+}
+
+// A scatter of the props the planet's races pass (its crystals, cacti,
+// mushrooms, rocks), grown to the globe's scale, kept clear of the features.
+void AddRaceProps(engine::GameObject& ground, const Place& p, FeatureSide side) {
+    constexpr int kCount = 9;
+    constexpr float kGrowth = 2.4f;
+    const tracks::PlanetLook& look = tracks::PlanetLookOf(std::string(p.id) + "1");
+    std::mt19937 random(static_cast<unsigned>(std::hash<std::string_view>{}(p.id)));
+    std::uniform_real_distribution<float> across(-62, 62), toward(-78, -12), turn(0, 360);
+    auto isClear = [&](float x, float z) {
+        if (std::hypot(x - p.outpostX, z - p.outpostZ) < 26) return false;
+        for (const Feature& f : p.features)
+            if (std::hypot(x - f.x, z - f.z) < 1.3f * f.size + 6) return false;
+        return true;
+    };
+    int placed = 0;
+    for (int tries = 0; placed < kCount && tries < 200; ++tries) {
+        float x = across(random), z = toward(random);
+        if (!isClear(x, z)) continue;
+        const int kind = placed % 3 == 2 ? 1 : 0;
+        tracks::PropShape shape =
+            tracks::MakePropShape(look.props[kind], look.propColors[kind], random);
+        if (side == FeatureSide::BeyondRoot) z = -z;
+        engine::GameObject& o = ground.AddChild("Prop" + std::to_string(placed++));
+        o.transform().SetLocalPosition({x, GroundHeight(x, z) - 0.3f, z});
+        o.transform().SetLocalEulerAngles({0, turn(random), 0});
+        o.transform().SetLocalScale({kGrowth, kGrowth, kGrowth});
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = shape.mesh;
+        r.material = tracks::MakePropMaterial(look.props[kind]);
+    }
+}
+
 // A place's sky wall, its globe with features, and its sky bodies, under `root`.
 void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& globe,
                 FeatureSide side = FeatureSide::TowardViewer) {
@@ -239,10 +327,14 @@ void BuildPlace(engine::GameObject& root, const Place& p, engine::GameObject& gl
     r.material->grainSize = 1.5f;
     int n = 0;
     for (const Feature& f : p.features) AddFeature(globe, f, p.feature, n++, side);
+    AddRaceProps(globe, p, side);
+    AddOutpost(globe, p.outpostX, p.outpostZ, side);
     n = 0;
     for (const SkyBody& b : p.skyBodies)
         AddMesh(root, "SkyBody" + std::to_string(n++), engine::Mesh::Sphere(b.radius), b.at,
-                b.color);
+                b.color)
+            .GetComponent<engine::MeshRenderer>()
+            ->material->emission = b.glow;
 }
 
 // The ring's giant: a banded planet in a flat ring of debris, turning on
