@@ -241,36 +241,42 @@ engine::GameObject& AddGlow(engine::GameObject& parent, std::string name,
 }
 
 // The racers' outpost, where the garage and the races start from: a dome
-// with a lit row of windows, a mast with a red beacon, and a landing pad
-// marked with a yellow ring beside it.
+// with a lit row of windows, a mast with a red beacon (over the hub's view
+// only), and a landing pad
+// marked with a yellow ring beside it. Its parts stand on the ground as the
+// features do, each placed from the outpost's foot: a stage scales only the
+// offsets of the ground's own children.
 void AddOutpost(engine::GameObject& ground, float x, float z, FeatureSide side) {
     constexpr float kDome = 7;  // m, the dome's radius
     const Color hull{0.86f, 0.88f, 0.92f, 1}, steel{0.42f, 0.45f, 0.5f, 1};
     if (side == FeatureSide::BeyondRoot) z = -z;
     const float y = GroundHeight(x, z);
-    engine::GameObject& outpost = ground.AddChild("Outpost");
-    outpost.transform().SetLocalPosition({x, y, z});
+    auto at = [&](float dx, float dy, float dz) { return Vector3{x + dx, y + dy, z + dz}; };
     // Sunk by two fifths of its radius, its windows just above the ground.
-    AddMesh(outpost, "Dome", engine::Mesh::Sphere(kDome, 20, 10), {0, -0.4f * kDome, 0}, hull)
+    AddMesh(ground, "OutpostDome", engine::Mesh::Sphere(kDome, 20, 10), at(0, -0.4f * kDome, 0),
+            hull)
         .GetComponent<engine::MeshRenderer>()
         ->material->smoothness = 0.7f;
-    AddGlow(outpost, "Windows", engine::Mesh::Cylinder(0.885f * kDome, 0.11f * kDome, 20),
-            {0, 0.13f * kDome, 0}, {1, 0.84f, 0.45f, 1})
+    AddGlow(ground, "OutpostWindows", engine::Mesh::Cylinder(0.885f * kDome, 0.11f * kDome, 20),
+            at(0, 0.13f * kDome, 0), {1, 0.84f, 0.45f, 1})
         .transform()
         .SetLocalEulerAngles({0, 0, 90});
-    engine::MeshBuilder mast;
-    mast.Frustum({0, 0, 0}, {0, 2.4f * kDome, 0}, 0.07f * kDome, 0.03f * kDome, 6, false);
-    AddMesh(outpost, "Mast", mast.Finish(), {-1.3f * kDome, 0, 0.4f * kDome}, steel);
-    AddGlow(outpost, "Beacon", engine::Mesh::Sphere(0.13f * kDome, 10, 6),
-            {-1.3f * kDome, 2.45f * kDome, 0.4f * kDome}, {1, 0.25f, 0.2f, 1});
+    // Seen over a place, not behind a stage's carts, where it would seem to rise out of them.
+    if (side == FeatureSide::TowardViewer) {
+        engine::MeshBuilder mast;
+        mast.Frustum({0, 0, 0}, {0, 2.4f * kDome, 0}, 0.07f * kDome, 0.03f * kDome, 6, false);
+        AddMesh(ground, "OutpostMast", mast.Finish(), at(-1.3f * kDome, 0, 0.4f * kDome), steel);
+        AddGlow(ground, "OutpostBeacon", engine::Mesh::Sphere(0.13f * kDome, 10, 6),
+                at(-1.3f * kDome, 2.45f * kDome, 0.4f * kDome), {1, 0.25f, 0.2f, 1});
+    }
     const float padX = 2.3f * kDome;
     const float padY = GroundHeight(x + padX, z) - y;
-    const std::pair<const char*, Color> pad[] = {{"Pad", {0.24f, 0.26f, 0.3f, 1}},
-                                                 {"PadRing", {0.95f, 0.76f, 0.2f, 1}},
-                                                 {"PadMiddle", {0.24f, 0.26f, 0.3f, 1}}};
+    const std::pair<const char*, Color> pad[] = {{"OutpostPad", {0.24f, 0.26f, 0.3f, 1}},
+                                                 {"OutpostPadRing", {0.95f, 0.76f, 0.2f, 1}},
+                                                 {"OutpostPadMiddle", {0.24f, 0.26f, 0.3f, 1}}};
     for (int i = 0; i < 3; ++i) {
         const float radius = kDome * (1.1f - 0.15f * static_cast<float>(i));
-        AddDisc(outpost, pad[i].first, radius, {padX, padY + 0.1f + 0.05f * i, 0}, pad[i].second);
+        AddDisc(ground, pad[i].first, radius, at(padX, padY + 0.1f + 0.05f * i, 0), pad[i].second);
     }
 }
 
@@ -418,7 +424,7 @@ void BuildChatScenes(engine::GameObject& chats, float x) {
     }
 }
 
-void RegisterHubAsteroidTemplate(engine::Engine& engine) {
+void DressAsAsteroid(engine::GameObject& rock, size_t which) {
     // A few lumpy rocks made once and shared: the belt's rocks take them in
     // turn, each in a tone of its own, lit on the side toward the sun.
     struct Rock {
@@ -449,11 +455,15 @@ void RegisterHubAsteroidTemplate(engine::Engine& engine) {
         }
         return made;
     }();
+    const Rock& shape = rocks[which % rocks.size()];
+    auto& r = rock.AddComponent<engine::MeshRenderer>();
+    r.mesh = shape.mesh;
+    r.material = shape.material;
+}
+
+void RegisterHubAsteroidTemplate(engine::Engine& engine) {
     engine.RegisterTemplate("HubAsteroid", [next = size_t{0}](engine::GameObject& root) mutable {
-        const Rock& rock = rocks[next++ % rocks.size()];
-        auto& r = root.AddComponent<engine::MeshRenderer>();
-        r.mesh = rock.mesh;
-        r.material = rock.material;
+        DressAsAsteroid(root, next++);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -32,6 +33,9 @@ float PlaceGlobeTop();
 // Under "ChatScenes", "<planet id>ChatScene" for each planet, all hidden,
 // at x across from the places so that a camera there sees only them.
 void BuildChatScenes(engine::GameObject& chats, float x);
+// Gives `rock` the look of one of the sky's few lumpy asteroids (about 2 m
+// across, about its middle, lit on the side toward the sun), taking them in turn.
+void DressAsAsteroid(engine::GameObject& rock, size_t which);
 // The template "HubAsteroid", one rock of the hub's sky.
 void RegisterHubAsteroidTemplate(engine::Engine& engine);
 

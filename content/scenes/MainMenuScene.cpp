@@ -5,6 +5,7 @@
 #include <random>
 
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/HubPlaces.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -103,8 +104,9 @@ void BuildSceneObjects(engine::Scene& scene) {
         engine::GameObject& rock = asteroids.AddChild("Asteroid" + std::to_string(i));
         rock.transform().SetLocalPosition({across(random), up(random), deep(random)});
         rock.transform().SetLocalEulerAngles({across(random) * 4, across(random) * 4, 0});
-        const float s = size(random);
-        AddMesh(rock, engine::Mesh::Box({s, s * 0.8f, s * 0.9f}), {0.42f, 0.38f, 0.35f, 1});
+        const float s = 0.65f * size(random);
+        rock.transform().SetLocalScale({s, s * 0.8f, s * 0.9f});
+        DressAsAsteroid(rock, static_cast<size_t>(i));
     }
     objects.AddChild("EventSystem").AddComponent<Controller::MenuController>();
 }
