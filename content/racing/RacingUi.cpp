@@ -18,7 +18,8 @@ const engine::Color kFuelIcon{1.0f, 0.75f, 0.15f, 1};
 const engine::Color kFuelEmpty{0.95f, 0.18f, 0.1f, 1};
 const engine::Color kGaugeFrame{0.55f, 0.62f, 0.76f, 0.9f};
 const engine::Color kGaugeInset{0.02f, 0.03f, 0.06f, 1};
-const engine::Color kBarTrack{0.02f, 0.03f, 0.06f, 0.6f};
+// Light enough to show on the moon's and the ring's black skies.
+const engine::Color kBarTrack{0.3f, 0.35f, 0.47f, 0.9f};
 const engine::Color kPlayerMarker{0.3f, 0.8f, 1.0f, 1};
 const engine::Color kChallengerMarker{1.0f, 0.4f, 0.3f, 1};
 const engine::Color kCause{1.0f, 0.35f, 0.25f, 1};
