@@ -186,9 +186,8 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
 }  // namespace
 
 void AddPlanetScenery(engine::GameObject& root, const TrackDefinition& track,
-                      const PlanetLook& look) {
+                      const PlanetLook& look, const ForegroundBank& bank) {
     AddHinterland(root, track, look);
-    const ForegroundBank bank(track);
     bank.Build(root, look);
     AddProps(root, track, look, bank);
 }

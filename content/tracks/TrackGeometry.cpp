@@ -53,7 +53,8 @@ void AddSurface(engine::Mesh& mesh, const GroundProfile& ground,
 
 // The near wall facing +x toward the camera, in bands that darken downward.
 void AddNearWall(engine::Mesh& mesh, const std::vector<ProfilePoint>& samples,
-                 const GroundMeshSettings& s, const GroundColors& colors) {
+                 const GroundMeshSettings& s, const GroundColors& colors,
+                 const std::function<float(float z)>& foot) {
     const struct {
         float depth;
         engine::Color color;
@@ -61,16 +62,23 @@ void AddNearWall(engine::Mesh& mesh, const std::vector<ProfilePoint>& samples,
                 {kLipDepth, colors.body},
                 {kBodyDepth, engine::Color::Lerp(colors.body, colors.deep, 0.5f)},
                 {s.skirtDepth, colors.deep}};
+    // How far down the wall reaches under a sample.
+    auto reach = [&](const ProfilePoint& p) {
+        return foot ? std::clamp(p.y - foot(p.z), kLipDepth, s.skirtDepth) : s.skirtDepth;
+    };
     for (size_t i = 0; i + 1 < samples.size(); ++i) {
         const ProfilePoint& a = samples[i];
         const ProfilePoint& b = samples[i + 1];
+        const float reachA = reach(a), reachB = reach(b);
         for (size_t r = 0; r + 1 < std::size(rows); ++r) {
+            if (rows[r].depth >= std::max(reachA, reachB)) break;
             auto base = static_cast<uint32_t>(mesh.positions.size());
             const float top = rows[r].depth, bottom = rows[r + 1].depth;
-            mesh.positions.insert(mesh.positions.end(), {{s.xMax, a.y - bottom, a.z},
-                                                         {s.xMax, a.y - top, a.z},
-                                                         {s.xMax, b.y - top, b.z},
-                                                         {s.xMax, b.y - bottom, b.z}});
+            mesh.positions.insert(mesh.positions.end(),
+                                  {{s.xMax, a.y - std::min(bottom, reachA), a.z},
+                                   {s.xMax, a.y - std::min(top, reachA), a.z},
+                                   {s.xMax, b.y - std::min(top, reachB), b.z},
+                                   {s.xMax, b.y - std::min(bottom, reachB), b.z}});
             mesh.normals.insert(mesh.normals.end(), 4, Vector3::Right());
             mesh.colors.insert(mesh.colors.end(), {rows[r + 1].color, rows[r].color, rows[r].color,
                                                    rows[r + 1].color});
@@ -116,12 +124,13 @@ engine::Mesh BuildGroundCollision(const GroundProfile& ground, const GroundMeshS
 }
 
 engine::Mesh BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings,
-                               const GroundColors& colors) {
+                               const GroundColors& colors,
+                               const std::function<float(float z)>& nearWallFoot) {
     engine::Mesh mesh;
     auto samples = SampleGround(ground, settings);
     AddSurface(mesh, ground, samples, {settings.xMin, settings.xMax - kLipWidth, settings.xMax},
                {colors.surface, colors.surface, colors.edge}, true);
-    AddNearWall(mesh, samples, settings, colors);
+    AddNearWall(mesh, samples, settings, colors, nearWallFoot);
     AddEndWalls(mesh, samples, settings, true, colors.body);
     return mesh;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "content/tracks/GroundProfile.h"
@@ -35,8 +36,11 @@ struct GroundColors {
 };
 
 // What the camera sees: the surface with its lit lip, the near side wall
-// darkening with depth, and the end walls, with normals for lighting.
+// darkening with depth, and the end walls, with normals for lighting. Given
+// `nearWallFoot` (z to a height), the near wall stops at that height where
+// it is above the skirt's foot: what stands in front hides the rest.
 engine::Mesh BuildGroundVisual(const GroundProfile& ground, const GroundMeshSettings& settings,
-                               const GroundColors& colors = {});
+                               const GroundColors& colors = {},
+                               const std::function<float(float z)>& nearWallFoot = {});
 
 }  // namespace content::tracks

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/tracks/FinishBanner.h"
+#include "content/tracks/ForegroundBank.h"
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/PlanetBackdrop.h"
 #include "content/tracks/PlanetScenery.h"
@@ -27,9 +28,9 @@ constexpr float kLaneWidth = 4.0f;      // m across x that a trap covers around 
 constexpr float kWallHeight = 14.0f;    // m: no cart jumps the walls at the ends
 constexpr float kWallThickness = 2.0f;  // m along z
 constexpr float kWallFootDepth = 2.0f;  // m the walls reach below the ground they stand on
-constexpr float kGroundHeightSpacing = 1.0f;
-constexpr float kDrawnStretch = 60.0f;  // m along z of ground drawn as one mesh  // m along z
-                                        // between the heights the race checks
+constexpr float kGroundHeightSpacing = 1.0f;  // m along z between the heights the race checks
+constexpr float kDrawnStretch = 60.0f;        // m along z of ground drawn as one mesh
+constexpr float kWallUnderBank = 0.5f;        // m the near cut reaches below the bank in front
 
 std::shared_ptr<engine::Material> MaterialOf(std::string name, engine::Color color) {
     auto m = std::make_shared<engine::Material>();
@@ -55,12 +56,15 @@ engine::GameObject& AddTrigger(engine::GameObject& parent, std::string name, std
     return o;
 }
 
-void AddGround(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look) {
+void AddGround(engine::GameObject& root, const TrackDefinition& track, const PlanetLook& look,
+               const ForegroundBank& bank) {
     const GroundMeshSettings settings;
     // White: the ground's corners carry the planet's colours.
     auto material = MaterialOf("Ground" + track.trackId, {1, 1, 1, 1});
     material->grain = look.grain;
     material->grainSize = 2.5f;
+    // The near cut ends a little under the bank in front of it, which hides the rest.
+    auto wallFoot = [&](float z) { return bank.HeightAt(settings.xMax, z) - kWallUnderBank; };
     for (size_t i = 0; i < track.pieces.size(); ++i) {
         const GroundProfile ground(track.pieces[i]);
         engine::GameObject& piece = root.AddChild("Ground" + std::to_string(i));
@@ -71,8 +75,8 @@ void AddGround(engine::GameObject& root, const TrackDefinition& track, const Pla
                                                       std::move(indices));
         // Drawn in stretches, so that the renderer leaves out those out of view.
         int n = 0;
-        for (engine::Mesh& stretch :
-             BuildGroundVisual(ground, settings, look.ground).SplitAlongZ(kDrawnStretch)) {
+        for (engine::Mesh& stretch : BuildGroundVisual(ground, settings, look.ground, wallFoot)
+                                         .SplitAlongZ(kDrawnStretch)) {
             AddMesh(piece.AddChild("Stretch" + std::to_string(n++)),
                     std::make_shared<const engine::Mesh>(std::move(stretch)), material);
         }
@@ -177,14 +181,15 @@ void BuildTrack(engine::GameObject& root, const std::string& trackId) {
     if (!track) throw TrackDataError("no track data for " + trackId);
     const PlanetLook& look = PlanetLookOf(trackId);
     root.SetTag("Track");
-    AddGround(root, *track, look);
+    const ForegroundBank bank(*track);
+    AddGround(root, *track, look, bank);
     AddFinishLine(root, *track, GroundHeightAt(*track, track->finishZ).value_or(0));
     AddFuel(root, *track);
     AddTraps(root, *track);
     AddWallsAtTheEnds(root, *track, look);
     AddGroundHeights(root, *track);
     AddPlanetBackdrop(root, look);
-    AddPlanetScenery(root, *track, look);
+    AddPlanetScenery(root, *track, look, bank);
 }
 
 void RegisterTrackTemplates(engine::Engine& engine, const Controller::Catalogue& catalogue) {
