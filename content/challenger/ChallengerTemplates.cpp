@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/cart/CartBody.h"
+#include "content/tracks/FuelCan.h"
 #include "engine/effects/ParticleTrail.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
@@ -65,6 +66,7 @@ std::shared_ptr<engine::Material> FuelMaterial(std::string name, engine::Color c
     auto m = std::make_shared<engine::Material>();
     m->name = std::move(name);
     m->color = color;
+    m->emission = 0.35f;  // as the player's cans glow
     return m;
 }
 
@@ -84,8 +86,8 @@ void RegisterChallengerTemplates(engine::Engine& engine, const cart::CartBuildSe
         BuildChallengerCart(root, settings);
     });
     // The challenger's fuel is a paler twin of the player's.
-    auto small = engine::Mesh::Sphere(0.45f);
-    auto large = engine::Mesh::Sphere(0.65f);
+    auto small = tracks::FuelCanMesh(1.0f);
+    auto large = tracks::FuelCanMesh(1.4f);
     auto smallMaterial = FuelMaterial(kFuelSmallTemplate, {1.0f, 0.85f, 0.55f, 1});
     auto largeMaterial = FuelMaterial(kFuelLargeTemplate, {1.0f, 0.65f, 0.5f, 1});
     engine.RegisterTemplate(kFuelSmallTemplate, [small, smallMaterial](engine::GameObject& root) {

@@ -6,6 +6,7 @@
 
 #include "content/tracks/FinishBanner.h"
 #include "content/tracks/ForegroundBank.h"
+#include "content/tracks/FuelCan.h"
 #include "content/tracks/GroundProfile.h"
 #include "content/tracks/PlanetBackdrop.h"
 #include "content/tracks/PlanetScenery.h"
@@ -22,6 +23,8 @@ using engine::Vector3;
 
 constexpr float kPickupSize = 1.6f;  // m, edge of a fuel pick-up's trigger cube
 constexpr float kPickupLift = 1.0f;  // m above the ground, the height of the cart's body
+constexpr float kSmallCan = 1.0f, kLargeCan = 1.4f;  // m, the heights of the cans drawn
+constexpr float kCanGlow = 0.35f;                    // 0..1, the share of their colour unlit
 constexpr float kFinishHeight =
     400.0f;  // m: a cart flying over the line still crosses it, even on the moon
 constexpr float kLaneWidth = 4.0f;      // m across x that a trap covers around the player's lane
@@ -109,10 +112,12 @@ void AddFinishLine(engine::GameObject& root, const TrackDefinition& track, float
 
 void AddFuel(engine::GameObject& root, const TrackDefinition& track) {
     engine::GameObject& boosts = root.AddChild("PlayerBoosts");
-    auto small = engine::Mesh::Sphere(0.45f);
-    auto large = engine::Mesh::Sphere(0.65f);
+    auto small = FuelCanMesh(kSmallCan);
+    auto large = FuelCanMesh(kLargeCan);
     auto smallMaterial = MaterialOf("FuelSmall", {1.0f, 0.75f, 0.1f, 1});
     auto largeMaterial = MaterialOf("FuelLarge", {1.0f, 0.35f, 0.1f, 1});
+    // A little glow of their own: they catch the eye on any ground.
+    smallMaterial->emission = largeMaterial->emission = kCanGlow;
     for (size_t i = 0; i < track.fuel.size(); ++i) {
         const FuelPickup& f = track.fuel[i];
         const float y = GroundHeightAt(track, f.z).value_or(0) + kPickupLift;
