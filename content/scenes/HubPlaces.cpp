@@ -66,7 +66,7 @@ const std::vector<Place>& Places() {
           {Shape::Spike, 34, -55, 7},
           {Shape::Spike, 44, -40, 5},
           {Shape::Spike, -8, -10, 9},
-          {Shape::Slab, 12, -70, 10}},
+          {Shape::Spike, 22, -66, 4}},
          {{{170, 60, 260}, 22, {0.95f, 0.97f, 1, 1}}},
          -16,
          -40},
