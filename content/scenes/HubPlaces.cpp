@@ -24,6 +24,8 @@ using engine::Vector3;
 constexpr float kGlobeRadius = 300;  // m
 constexpr float kGlobeTop = -4;      // m, relative to the place's root
 constexpr float kSkyDistance = 360;  // m behind the root
+// m, the stretch of deep space the stars are scattered over, behind a place.
+constexpr float kStarsWidth = 1100, kStarsHeight = 600;
 // Where a place's root stands from the camera looking at it.
 constexpr Vector3 kPlaceFromCamera{0, 0, 152};
 
@@ -358,18 +360,6 @@ void BuildRingSky(engine::GameObject& root) {
         .SetLocalEulerAngles({0, 0, 108});
 }
 
-void AddStars(engine::GameObject& wall, int count, unsigned seed) {
-    // A fixed pattern: the same sky at every start.
-    unsigned state = seed;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-    };
-    static const auto star = engine::Mesh::Box({1.6f, 1.6f, 0.5f});
-    for (int i = 0; i < count; ++i)
-        AddMesh(wall, "Star" + std::to_string(i), star,
-                {(next() - 0.5f) * 1100, (next() - 0.3f) * 600, -1}, {0.9f, 0.9f, 1, 1});
-}
 }  // namespace
 
 Vector3 HubPlaceOrigin() { return kPlaceFromCamera; }
@@ -395,7 +385,7 @@ void BuildHubPlaces(engine::GameObject& objects) {
         wall.transform().SetLocalPosition({0, 150, kPlaceFromCamera.z + kSkyDistance + 20});
         AddMesh(wall, "Space", engine::Mesh::Box({1300, 800, 1}), {0, 0, 0},
                 {0.01f, 0.01f, 0.04f, 1});
-        AddStars(wall, 140, name[0] == 'B' ? 7u : 11u);
+        AddStarField(wall, 140, name[0] == 'B' ? 7u : 11u, kStarsWidth, kStarsHeight);
     }
 }
 
@@ -407,13 +397,27 @@ void BuildPlanetPlace(engine::GameObject& root, std::string_view planetId, Featu
         BuildPlace(root, p, core, side);
         if (planetId == "RING") BuildRingSky(root);
         if (!p.hasSky)
-            AddStars(AddMesh(root, "Space", engine::Mesh::Box({1300, 800, 1}),
-                             {0, 150, kSkyDistance + 20}, {0.01f, 0.01f, 0.04f, 1}),
-                     140, 5u);
+            AddStarField(AddMesh(root, "Space", engine::Mesh::Box({1300, 800, 1}),
+                                 {0, 150, kSkyDistance + 20}, {0.01f, 0.01f, 0.04f, 1}),
+                         140, 5u, kStarsWidth, kStarsHeight);
     }
 }
 
 float PlaceGlobeTop() { return kGlobeTop; }
+
+void AddStarField(engine::GameObject& wall, int count, unsigned seed, float width, float height) {
+    // A fixed pattern: the same sky at every start.
+    unsigned state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    const float size = width / 690;  // a star 1.6 m across on a wall 1100 m wide
+    const auto star = engine::Mesh::Box({size, size, 0.5f});
+    for (int i = 0; i < count; ++i)
+        AddMesh(wall, "Star" + std::to_string(i), star,
+                {(next() - 0.5f) * width, (next() - 0.3f) * height, -1}, {0.9f, 0.9f, 1, 1});
+}
 
 void BuildChatScenes(engine::GameObject& chats, float x) {
     for (const Place& p : Places()) {

@@ -33,6 +33,10 @@ float PlaceGlobeTop();
 // Under "ChatScenes", "<planet id>ChatScene" for each planet, all hidden,
 // at x across from the places so that a camera there sees only them.
 void BuildChatScenes(engine::GameObject& chats, float x);
+// Scatters `count` stars over the face of `wall` toward the viewer (-z), in a
+// pattern fixed by `seed`, across `width` by `height` m, a little more above
+// its middle than below.
+void AddStarField(engine::GameObject& wall, int count, unsigned seed, float width, float height);
 // Gives `rock` the look of one of the sky's few lumpy asteroids (about 2 m
 // across, about its middle, lit on the side toward the sun), taking them in turn.
 void DressAsAsteroid(engine::GameObject& rock, size_t which);

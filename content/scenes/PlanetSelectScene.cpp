@@ -1,10 +1,15 @@
 // The planet map's scene data: the six planets in a row in space, the
 // cameras that mark where a zoom looks, and the canvas with the planet
 // buttons, their locks and the planet card.
+#include <cmath>
+#include <string_view>
+
 #include "content/scenes/GameScenes.h"
+#include "content/scenes/HubPlaces.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "planets/LevelSelectController.h"
 
@@ -39,6 +44,30 @@ std::shared_ptr<engine::Material> Paint(Color color) {
     return m;
 }
 
+// The ringed planet's ring: a flat band of debris round its middle, tipped
+// toward the viewer, both faces drawn.
+void AddRing(engine::GameObject& planet, float radius) {
+    constexpr int kSegments = 48;
+    const float inner = 1.35f * radius, outer = 1.95f * radius;
+    const Color near{0.82f, 0.74f, 0.92f, 1}, far{0.62f, 0.55f, 0.75f, 1};
+    engine::MeshBuilder b;
+    for (int i = 0; i < kSegments; ++i) {
+        auto at = [&](int step, float r) {
+            const float a = 6.2832f * static_cast<float>(step) / kSegments;
+            return engine::Vector3{r * std::cos(a), 0, r * std::sin(a)};
+        };
+        const engine::Vector3 p[4] = {at(i, inner), at(i + 1, inner), at(i + 1, outer),
+                                      at(i, outer)};
+        b.ShadedQuad(p, engine::Vector3::Up(), {near, near, far, far});
+        b.ShadedQuad({p[3], p[2], p[1], p[0]}, -engine::Vector3::Up(), {far, far, near, near});
+    }
+    engine::GameObject& ring = planet.AddChild("Ring");
+    ring.transform().SetLocalEulerAngles({-14, 0, 18});
+    auto& r = ring.AddComponent<engine::MeshRenderer>();
+    r.mesh = b.Finish();
+    r.material = Paint({1, 1, 1, 1});
+}
+
 void AddCamera(engine::GameObject& cameras, std::string name, engine::Vector3 at, float fov) {
     engine::GameObject& o = cameras.AddChild(std::move(name));
     o.transform().SetPosition(at);
@@ -54,8 +83,12 @@ void BuildSceneObjects(engine::Scene& scene) {
         engine::GameObject& body = planets.AddChild(p.object);
         body.transform().SetPosition({p.x, p.y, 0});
         auto& r = body.AddComponent<engine::MeshRenderer>();
-        r.mesh = engine::Mesh::Sphere(p.radius);
+        r.mesh = engine::Mesh::Sphere(p.radius, 32, 16);
         r.material = Paint(p.color);
+        // Its ground's mottle, seen from space.
+        r.material->grain = 0.2f;
+        r.material->grainSize = 0.25f * p.radius;
+        if (std::string_view(p.object) == "Ring") AddRing(body, p.radius);
     }
     objects.AddChild("Sun").AddComponent<engine::Light>();
     // Far walls of deep space, one for each screen shape.
@@ -65,6 +98,7 @@ void BuildSceneObjects(engine::Scene& scene) {
         auto& r = wall.AddComponent<engine::MeshRenderer>();
         r.mesh = engine::Mesh::Box({300, 200, 1});
         r.material = Paint({0.03f, 0.03f, 0.08f, 1});
+        AddStarField(wall, 120, name[0] == 'B' ? 3u : 4u, 220, 110);
     }
     engine::GameObject& cameras = objects.AddChild("Cameras");
     AddCamera(cameras, "MainCamera", {0, 0, -kCameraDistance}, 75);
