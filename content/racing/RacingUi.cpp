@@ -97,6 +97,17 @@ void BuildControls(engine::GameObject& unpaused) {
         .SetActive(false);
 }
 
+// A bar's frame: a light rim round a dark inset, behind the bar at `bar`.
+void FrameBar(engine::GameObject& parent, Rect bar) {
+    Rect rim = bar;
+    rim.width += 12;
+    rim.height += 12;
+    MakePanel(parent, "Frame", rim, kGaugeFrame);
+    rim.width -= 6;
+    rim.height -= 6;
+    MakePanel(parent, "Inset", rim, kGaugeInset);
+}
+
 // The fuel left as a gauge: the can, then the tank's level in a framed
 // glass tube marked in quarters, the fill amber while there is plenty and
 // reddening as it runs low; the can turns red with it.
@@ -114,8 +125,7 @@ void BuildFuelGauge(engine::GameObject& unpaused) {
         r.height = height;
         return r;
     };
-    MakePanel(fuel, "Frame", within(kTubeX, kTubeWidth + 12, kTubeHeight + 12), kGaugeFrame);
-    MakePanel(fuel, "Inset", within(kTubeX, kTubeWidth + 6, kTubeHeight + 6), kGaugeInset);
+    FrameBar(fuel, within(kTubeX, kTubeWidth, kTubeHeight));
     engine::Image& can = MakeIcon(fuel, "Icon", "Hud/Fuel", within(-284, 52, 52), kFuelIcon);
     engine::Slider& tube = MakeSlider(fuel, "Slider", within(kTubeX, kTubeWidth, kTubeHeight));
     for (int quarter = 1; quarter <= 3; ++quarter) {
@@ -187,7 +197,9 @@ void BuildHud(engine::GameObject& unpaused) {
         MakePanel(hud, "Durability",
                   {.anchorX = 0.25f, .anchorY = 0.82f, .width = 300, .height = 84}, kPanel);
     MakeIcon(durability, "Icon", "Hud/Shield", {.x = -110, .width = 52, .height = 52});
-    auto& bar = MakeSlider(durability, "Bar", {.x = 25, .y = 8, .width = 210, .height = 20});
+    const Rect barPlace{.x = 25, .y = 8, .width = 204, .height = 16};
+    FrameBar(durability, barPlace);
+    auto& bar = MakeSlider(durability, "Bar", barPlace);
     bar.SetValue(1);
     MakeText(durability, "Label", "DURABILITY", {.x = 25, .y = -24, .width = 210, .height = 26},
              20);
