@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
 #include "replay/ReplayFormatError.h"
+
+// Decoded groups are stored as little-endian words (every target).
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -18,19 +22,22 @@ constexpr auto kCharPairs = [] {
     return pairs;
 }();
 
-// One table per position in a group, each value already shifted into place,
-// so a group decodes with four look-ups and three ORs. Bit 24 marks a
-// character outside the alphabet and survives the ORs.
-constexpr std::uint32_t kBadChar = 1u << 24;
+// One table per position in a group, each value already at its place in
+// the little-endian word of the group's three bytes, so a group decodes
+// with four look-ups and three ORs and is stored with one write. Bit 31
+// marks a character outside the alphabet and survives the ORs.
+constexpr std::uint32_t kBadChar = 1u << 31;
 constexpr auto kDecodeTables = [] {
     std::array<std::array<std::uint32_t, 256>, 4> tables{};
     for (auto& table : tables) table.fill(kBadChar);
     for (std::uint32_t v = 0; v < 64; ++v) {
         auto c = static_cast<unsigned char>(kAlphabet[v]);
-        tables[0][c] = v << 18;
-        tables[1][c] = v << 12;
-        tables[2][c] = v << 6;
-        tables[3][c] = v;
+        // The first byte's top six bits; its last two and the second's top
+        // four; the second's last four and the third's top two; its last six.
+        tables[0][c] = v << 2;
+        tables[1][c] = v >> 4 | (v & 15) << 12;
+        tables[2][c] = (v >> 2) << 8 | (v & 3) << 22;
+        tables[3][c] = v << 16;
     }
     return tables;
 }();
@@ -41,12 +48,27 @@ inline void EncodeGroup(const std::uint8_t* in, char* out) {
     std::memcpy(out + 2, kCharPairs[v & 0xFFF].data(), 2);
 }
 
-inline std::uint32_t DecodeGroup(const char* in) {
+// The group's three bytes, first in the lowest, or kBadChar set.
+inline std::uint32_t LookUpGroup(const char* in) {
     auto u = [in](int i) { return static_cast<unsigned char>(in[i]); };
-    std::uint32_t v = kDecodeTables[0][u(0)] | kDecodeTables[1][u(1)] | kDecodeTables[2][u(2)] |
-                      kDecodeTables[3][u(3)];
-    if (v & kBadChar) throw ReplayFormatError("character outside the Base64 alphabet");
+    return kDecodeTables[0][u(0)] | kDecodeTables[1][u(1)] | kDecodeTables[2][u(2)] |
+           kDecodeTables[3][u(3)];
+}
+
+[[noreturn]] void RejectCharacter() {
+    throw ReplayFormatError("character outside the Base64 alphabet");
+}
+
+inline std::uint32_t DecodeGroup(const char* in) {
+    std::uint32_t v = LookUpGroup(in);
+    if (v & kBadChar) RejectCharacter();
     return v;
+}
+
+inline void StoreThreeBytes(std::uint32_t v, std::uint8_t* out) {
+    out[0] = std::uint8_t(v);
+    out[1] = std::uint8_t(v >> 8);
+    out[2] = std::uint8_t(v >> 16);
 }
 
 }  // namespace
@@ -119,15 +141,11 @@ void Base64Reader::DecodeNextGroupIntoCarry() {
         char filled[4] = {group[0], group[1], twoPads ? 'A' : group[2], 'A'};
         std::uint32_t v = DecodeGroup(filled);
         carryCount = twoPads ? 1 : 2;
-        if ((twoPads ? v & 0xFFFF : v & 0xFF) != 0)
+        if ((twoPads ? v >> 8 : v >> 16) != 0)
             throw ReplayFormatError("non-zero bits in the Base64 padding");
-        carry[0] = std::uint8_t(v >> 16);
-        carry[1] = std::uint8_t(v >> 8);
+        StoreThreeBytes(v, carry);
     } else {
-        std::uint32_t v = DecodeGroup(group);
-        carry[0] = std::uint8_t(v >> 16);
-        carry[1] = std::uint8_t(v >> 8);
-        carry[2] = std::uint8_t(v);
+        StoreThreeBytes(DecodeGroup(group), carry);
     }
     position += 4;
 }
@@ -143,11 +161,22 @@ void Base64Reader::Read(std::span<std::uint8_t> bytes) {
         // Whole groups before the final one go straight into the destination.
         std::size_t groupsBeforeLast = position < lastGroupAt ? (lastGroupAt - position) / 4 : 0;
         std::size_t groups = std::min(n / 3, groupsBeforeLast);
-        for (std::size_t g = 0; g < groups; ++g, dst += 3, position += 4) {
-            std::uint32_t v = DecodeGroup(text.data() + position);
-            dst[0] = std::uint8_t(v >> 16);
-            dst[1] = std::uint8_t(v >> 8);
-            dst[2] = std::uint8_t(v);
+        if (groups > 0) {
+            // Every group but the last is stored as four bytes, the fourth
+            // overwritten by the next group; the characters are checked once
+            // for the whole run.
+            const char* in = text.data() + position;
+            std::uint32_t marks = 0;
+            for (std::size_t g = 1; g < groups; ++g, dst += 3, in += 4) {
+                std::uint32_t v = LookUpGroup(in);
+                marks |= v;
+                std::memcpy(dst, &v, 4);
+            }
+            std::uint32_t v = LookUpGroup(in);
+            if ((marks | v) & kBadChar) RejectCharacter();
+            StoreThreeBytes(v, dst);
+            dst += 3;
+            position += groups * 4;
         }
         n -= groups * 3;
         if (n > 0) DecodeNextGroupIntoCarry();

@@ -249,7 +249,7 @@ TEST(Base64Reader, PiecesOfAnySizeGiveTheBytesOfTheWhole) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 91 + 3);
     for (std::size_t size : {48u, 49u, 50u}) {
         std::string text = Base64Encode(std::span(bytes).first(size));
-        for (std::size_t piece = 1; piece <= 8; ++piece) {
+        for (std::size_t piece : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 29u, 50u}) {
             Base64Reader reader(text);
             std::vector<std::uint8_t> read;
             while (reader.Remaining() > 0) {
@@ -259,6 +259,26 @@ TEST(Base64Reader, PiecesOfAnySizeGiveTheBytesOfTheWhole) {
             }
             EXPECT_EQ(read, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + size))
                 << "size " << size << " piece " << piece;
+        }
+    }
+}
+
+TEST(Base64Reader, RefusesACharacterOutsideTheAlphabetWhereverItIsAndHoweverItIsRead) {
+    std::vector<std::uint8_t> bytes(60);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 37 + 11);
+    const std::string text = Base64Encode(bytes);
+    for (char bad : {'*', '-', '_', ' ', '\0', '\x80', '\xff'}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string broken = text;
+            broken[at] = bad;
+            for (std::size_t piece : {1u, 7u, 60u}) {
+                Base64Reader reader(broken);
+                std::vector<std::uint8_t> chunk(piece);
+                EXPECT_THROW(while (reader.Remaining() > 0) reader.Read(
+                                 std::span(chunk).first(std::min(piece, reader.Remaining()))),
+                             ReplayFormatError)
+                    << int(bad) << " at " << at << ", pieces of " << piece;
+            }
         }
     }
 }
