@@ -46,7 +46,7 @@ int WalCheckpointer::OnCommit(void* self, sqlite3* writer, const char* name, int
     } else if (frames >= restartFrames &&
                sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                          nullptr) == SQLITE_OK) {
-        // Copied the frames since the checkpointer's last pass (about 25 ms); busy while a
+        // Copied the frames since the checkpointer's last pass (25 to 100 ms); busy while a
         // pass runs, when the next commit tries again.
     } else if (frames >= wakeFrames) {
         {
