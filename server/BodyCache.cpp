@@ -11,7 +11,7 @@ BodyCache::Body BodyCache::Find(std::int64_t id) {
 }
 
 void BodyCache::Add(std::int64_t id, Body body) {
-    if (!body || body->size() > maxBytes) return;
+    if (!body || body->size() < minBodyBytes || body->size() > maxBytes) return;
     std::lock_guard lock(mutex);
     auto [entry, added] = bodies.try_emplace(id, body);
     if (!added) return;

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
 
     try {
         if (!options.logPath.empty()) LogToFile(options.logPath, options.logMaxBytes);
-        std::unique_ptr<ChallengeStore> store =
-            OpenChallengeStore(options.databasePath, options.keepPerGroup);
+        std::unique_ptr<ChallengeStore> store = OpenChallengeStore(
+            options.databasePath, options.keepPerGroup, options.bodyCacheMegabytes * 1024 * 1024);
         UploadPipeline uploads(*store, options.uploadWorkers);
         std::optional<WebFiles> webFiles;
         if (!options.webFolder.empty()) webFiles.emplace(options.webFolder);

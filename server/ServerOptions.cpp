@@ -51,6 +51,8 @@ const char* const serverUsage =
     "descriptor limit)\n"
     "  --max-connections-per-address  open at once from one address, beyond it 503 (default 64)\n"
     "  --keep     newest challenges kept per track and group, 0 for all (default 500)\n"
+    "  --body-cache-mb  MiB of stored races kept in memory to send again, SQLite only, 0 for\n"
+    "             none (default 256)\n"
     "  --web      folder of the browser game (its index.html and files), served at /\n"
     "  --cors-origin  origin of a page elsewhere allowed to call the server, such as\n"
     "             https://example.org, or * for any (default: none, only the server's own page)\n"
@@ -89,6 +91,9 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& arguments) {
                 ParseInteger(value, 1, 1000000, "--max-connections-per-address");
         else if (name == "--keep")
             options.keepPerGroup = ParseInteger(value, 0, 1000000000, "--keep");
+        else if (name == "--body-cache-mb")
+            options.bodyCacheMegabytes =
+                static_cast<std::size_t>(ParseInteger(value, 0, 1048576, "--body-cache-mb"));
         else if (name == "--upload-workers")
             options.uploadWorkers = ParseInteger(value, 1, 256, "--upload-workers");
         else if (name == "--web")

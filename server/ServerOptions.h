@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/HttpServer.h"
+#include "server/SqliteChallengeStore.h"
 
 namespace server {
 
@@ -17,6 +18,8 @@ struct ServerOptions {
     std::string databasePath = "gravcart-challenges.db";  // or a postgresql:// URI
     // Newest challenges kept per track and group, older ones pruned; 0 keeps all.
     std::int64_t keepPerGroup = 500;
+    // Memory for stored bodies kept to send again (SQLite), in MiB, 0 to 1048576; 0: none.
+    std::size_t bodyCacheMegabytes = SqliteChallengeStore::defaultCachedBodyBytes >> 20;
     std::string webFolder;   // the browser game's files, served at "/"; empty: none
     std::string corsOrigin;  // a page's origin allowed to call from elsewhere; empty: none
     std::string logPath;     // empty: stderr
@@ -33,7 +36,8 @@ class UsageError : public std::runtime_error {
 };
 
 // Reads --listen ADDRESS:PORT ("[::1]:8088" for IPv6), --db PATH or URI, --cert PATH,
-// --key PATH, --threads N, --upload-workers N, --keep N, --uploads-per-minute N, --log PATH,
+// --key PATH, --threads N, --upload-workers N, --keep N, --body-cache-mb N,
+// --uploads-per-minute N, --log PATH,
 // --log-max-bytes N, --web DIR, --cors-origin ORIGIN and --help. Throws UsageError.
 ServerOptions ParseServerOptions(const std::vector<std::string>& arguments);
 

@@ -234,7 +234,9 @@ class SqliteChallengeStore::Lease {
 
 SqliteChallengeStore::SqliteChallengeStore(std::string path_, std::int64_t keepPerGroup,
                                            std::size_t cachedBodyBytes)
-    : path(std::move(path_)), keepPerGroup(keepPerGroup), cache(cachedBodyBytes) {
+    : path(std::move(path_)),
+      keepPerGroup(keepPerGroup),
+      cache(cachedBodyBytes, minCachedBodyBytes) {
     checkpointConnection = std::make_unique<Connection>(path, nullptr);
     checkpointConnection->Execute(schema);
     checkpointer = std::make_unique<WalCheckpointer>(checkpointConnection->db);
@@ -310,25 +312,23 @@ std::shared_ptr<const std::string> SqliteChallengeStore::LoadRandom(std::string_
                                                                     BodyEncoding encoding) {
     thread_local std::mt19937_64 random(
         std::random_device{}() ^ std::chrono::steady_clock::now().time_since_epoch().count());
+    // 53 random bits: exactly representable, and below 1.
+    const double draw = static_cast<double>(random() >> 11) * 0x1.0p-53;
     Lease lease(*this);
-    BodyCache::Body gzipBody;
-    // The pick reads the count and the slot in one statement; a save may
-    // prune the picked challenge before its body is read: pick again then.
-    for (int attempt = 0; !gzipBody; ++attempt) {
-        if (attempt == 4) throw StoreError("picked challenges vanish as they are read");
-        // 53 random bits: exactly representable, and below 1.
-        const double draw = static_cast<double>(random() >> 11) * 0x1.0p-53;
-        Statement& pick = lease->pick.Run(trackId, vehiclePowerGroup, draw);
-        if (!pick.Step()) return nullptr;
-        const std::int64_t id = pick.Integer(0);
-        pick.Done();
-        gzipBody = cache.Find(id);
-        if (gzipBody) break;
+    Statement& pick = lease->pick.Run(trackId, vehiclePowerGroup, draw);
+    if (!pick.Step()) return nullptr;
+    const std::int64_t id = pick.Integer(0);
+    BodyCache::Body gzipBody = cache.Find(id);
+    if (!gzipBody) {
+        // Read while the pick's statement is still open: one read transaction,
+        // one snapshot, so the body is there even if a save prunes it meanwhile.
         Statement& load = lease->loadGzip.Run(id);
-        if (load.Step()) gzipBody = std::make_shared<const std::string>(load.Blob(0));
+        if (!load.Step()) throw StoreError("a picked challenge has no body");
+        gzipBody = std::make_shared<const std::string>(load.Blob(0));
         load.Done();
         cache.Add(id, gzipBody);
     }
+    pick.Done();
     if (encoding == BodyEncoding::Gzip) return gzipBody;
     std::optional<std::string> body = GzipDecompress(*gzipBody);
     if (!body) throw StoreError("a stored body does not inflate");

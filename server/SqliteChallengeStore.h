@@ -22,12 +22,16 @@ class SqliteChallengeStore : public ChallengeStore {
   public:
     // About 500 full races' gzip bodies.
     static constexpr std::size_t defaultCachedBodyBytes = 256 * 1024 * 1024;
+    // Shorter bodies are read from the file each time: one that fits its
+    // row's page is copied straight out of the mapped file in well under a
+    // microsecond, as fast as a look-up in the cache. A full race is 0.5 MB.
+    static constexpr std::size_t minCachedBodyBytes = 16 * 1024;
 
     // Opens or creates the database. A save into a (track, group) holding
     // keepPerGroup challenges or more first deletes its oldest ones, so it
     // keeps the newest keepPerGroup; 0 keeps all. The newest saved or loaded
-    // gzip bodies, up to cachedBodyBytes in all, are kept in memory for
-    // downloads. Throws StoreError if it cannot.
+    // gzip bodies of minCachedBodyBytes or more, up to cachedBodyBytes in all
+    // (0: none), are kept in memory for downloads. Throws StoreError if it cannot.
     explicit SqliteChallengeStore(std::string path, std::int64_t keepPerGroup = 0,
                                   std::size_t cachedBodyBytes = defaultCachedBodyBytes);
     ~SqliteChallengeStore() override;

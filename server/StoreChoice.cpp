@@ -42,10 +42,11 @@ std::string LoggableDatabase(std::string_view database) {
 }
 
 std::unique_ptr<ChallengeStore> OpenChallengeStore(const std::string& database,
-                                                   std::int64_t keepPerGroup) {
+                                                   std::int64_t keepPerGroup,
+                                                   std::size_t cachedBodyBytes) {
     if (IsPostgresUri(database))
         return std::make_unique<PostgresChallengeStore>(database, keepPerGroup);
-    return std::make_unique<SqliteChallengeStore>(database, keepPerGroup);
+    return std::make_unique<SqliteChallengeStore>(database, keepPerGroup, cachedBodyBytes);
 }
 
 }  // namespace server

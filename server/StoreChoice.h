@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "server/ChallengeStore.h"
+#include "server/SqliteChallengeStore.h"
 
 namespace server {
 
@@ -18,8 +19,11 @@ bool IsPostgresUri(std::string_view database);
 std::string LoggableDatabase(std::string_view database);
 
 // Opens the store that --db names, keeping the newest keepPerGroup challenges
-// of each track and group (0: all). Throws StoreError.
-std::unique_ptr<ChallengeStore> OpenChallengeStore(const std::string& database,
-                                                   std::int64_t keepPerGroup);
+// of each track and group (0: all); a SQLite store keeps up to
+// cachedBodyBytes of bodies in memory (PostgreSQL reads every one). Throws
+// StoreError.
+std::unique_ptr<ChallengeStore> OpenChallengeStore(
+    const std::string& database, std::int64_t keepPerGroup,
+    std::size_t cachedBodyBytes = SqliteChallengeStore::defaultCachedBodyBytes);
 
 }  // namespace server

@@ -25,10 +25,16 @@ TEST(BodyCache, KeepsTheNewestBodiesWithinItsBudgetAndForgetsRemovedOnes) {
     EXPECT_EQ(*cache.Find(4), "dddddd") << "a body that never fits evicts nothing";
 }
 
-TEST(BodyCache, WithNoBudgetKeepsNothing) {
-    BodyCache cache(0);
-    cache.Add(1, Text("a"));
-    EXPECT_EQ(cache.Find(1), nullptr);
+TEST(BodyCache, KeepsNothingWithoutABudgetNorBodiesBelowItsMinimumSize) {
+    BodyCache none(0);
+    none.Add(1, Text("a"));
+    EXPECT_EQ(none.Find(1), nullptr);
+
+    BodyCache large(100, 4);
+    large.Add(1, Text("abc"));
+    large.Add(2, Text("abcd"));
+    EXPECT_EQ(large.Find(1), nullptr);
+    EXPECT_EQ(*large.Find(2), "abcd");
 }
 
 }  // namespace

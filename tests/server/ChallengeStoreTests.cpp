@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -64,6 +65,14 @@ PreparedChallenge MakeChallenge(std::string track, int group,
             .vehiclePowerGroup = group,
             .username = "Racer",
             .bodyAfterId = DeflateText(bodyAfterId)};
+}
+
+// Letters that gzip cannot shrink much, as a recorded drive's numbers.
+std::string Noise(std::size_t length, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(length, 'a');
+    for (char& letter : text) letter = static_cast<char>('a' + random() % 26);
+    return text;
 }
 
 // A loaded body's text, none for no challenge.
@@ -203,7 +212,8 @@ TEST_P(ChallengeStoreTest, KeepsOnlyTheNewestChallengesOfEachGroupAndPicksAmongT
         auto store = Open(3);
         Save(*store, MakeChallenge("ICE2", 1));  // a neighbour group that keeps its own
         for (int i = 0; i < 6; ++i) {
-            std::string after = "~drive" + std::to_string(i);
+            // Long enough for a store to keep the body in memory, which must forget pruned ones.
+            std::string after = "~drive" + std::to_string(i) + Noise(64000, i);
             bodies.push_back(std::to_string(Save(*store, MakeChallenge("ICE1", 1, after))) + after);
         }
         EXPECT_EQ(store->Count("ICE1", 1), 3);

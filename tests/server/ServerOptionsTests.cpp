@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/ServerOptions.h"
+#include "server/SqliteChallengeStore.h"
 
 namespace server {
 namespace {
@@ -10,12 +11,15 @@ TEST(ParseServerOptions, DefaultsToLoopbackPort8088) {
     EXPECT_EQ(options.http.endpoint.address().to_string(), "127.0.0.1");
     EXPECT_EQ(options.http.endpoint.port(), 8088);
     EXPECT_TRUE(options.http.certificatePath.empty());
+    EXPECT_EQ(options.bodyCacheMegabytes * 1024 * 1024,
+              SqliteChallengeStore::defaultCachedBodyBytes);
 }
 
 TEST(ParseServerOptions, ReadsEveryOption) {
-    ServerOptions options = ParseServerOptions(
-        {"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8", "--cert", "c.pem",
-         "--key", "k.pem", "--web", "build-web/game", "--cors-origin", "https://play.example.org"});
+    ServerOptions options =
+        ParseServerOptions({"--listen", "[::1]:9000", "--db", "/tmp/x.db", "--threads", "8",
+                            "--cert", "c.pem", "--key", "k.pem", "--web", "build-web/game",
+                            "--cors-origin", "https://play.example.org", "--body-cache-mb", "0"});
     EXPECT_EQ(options.http.endpoint.address().to_string(), "::1");
     EXPECT_EQ(options.http.endpoint.port(), 9000);
     EXPECT_EQ(options.databasePath, "/tmp/x.db");
@@ -24,6 +28,7 @@ TEST(ParseServerOptions, ReadsEveryOption) {
     EXPECT_EQ(options.http.keyPath, "k.pem");
     EXPECT_EQ(options.webFolder, "build-web/game");
     EXPECT_EQ(options.corsOrigin, "https://play.example.org");
+    EXPECT_EQ(options.bodyCacheMegabytes, 0u);
 }
 
 TEST(ParseServerOptions, RejectsCommandLinesItCannotRun) {
@@ -36,6 +41,8 @@ TEST(ParseServerOptions, RejectsCommandLinesItCannotRun) {
         {"--threads"},        // value missing
         {"--cert", "c.pem"},  // key missing
         {"--db", ""},
+        {"--body-cache-mb", "-1"},
+        {"--body-cache-mb", "1048577"},
         {"--verbose", "1"},
     };
     for (const auto& arguments : bad)
