@@ -9,7 +9,9 @@
 namespace engine {
 
 // A vertex array and its buffer for triangles rebuilt every frame from
-// vertices of interleaved floats. Needs a current OpenGL context.
+// vertices of interleaved floats. Upload once a frame and draw its ranges:
+// under llvmpipe, refilling a buffer that a draw not yet rasterised reads
+// waits for all the drawing queued so far. Needs a current OpenGL context.
 class GlVertexStream {
   public:
     // One entry per attribute location, in order: how many floats it takes.
@@ -23,13 +25,17 @@ class GlVertexStream {
     void Bind() const;
     static void Unbind();
 
-    // Uploads `vertices` and draws them as triangles; the stream must be bound.
+    // Replaces the stream's vertices; the stream must be bound.
     template <class Vertex>
-    void DrawTriangles(const std::vector<Vertex>& vertices) const {
+    void Upload(const std::vector<Vertex>& vertices) const {
         assert(sizeof(Vertex) == static_cast<size_t>(stride_));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                      vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+
+    // Draws `count` uploaded vertices from `first` on as triangles.
+    static void DrawTriangles(size_t first, size_t count) {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     }
 
   private:

@@ -110,7 +110,8 @@ void ParticleRenderer::Draw(const Engine& engine, const Camera& camera,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     stream_.Bind();
-    stream_.DrawTriangles(vertices_);
+    stream_.Upload(vertices_);
+    GlVertexStream::DrawTriangles(0, vertices_.size());
     GlVertexStream::Unbind();
     glDepthMask(GL_TRUE);
 }

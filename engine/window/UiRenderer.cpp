@@ -117,8 +117,10 @@ void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture, float u1) {
     // draw costs the main thread more than the HUD's pixels do.
     const bool isPlain = texture == white_;
     if (!isPlain) {
-        if (texture != batchTexture_ && batchIsTextured_) Flush();
-        batchTexture_ = texture;
+        if (texture != batches_.back().texture && batchIsTextured_) {
+            batches_.push_back({texture, vertices_.size()});
+        }
+        batches_.back().texture = texture;
         batchIsTextured_ = true;
     }
     const float u0 = isPlain ? kPlainU : 0;
@@ -131,12 +133,14 @@ void UiRenderer::Quad(const ScreenRect& r, Color c, GLuint texture, float u1) {
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
-void UiRenderer::Flush() {
+void UiRenderer::DrawBatches() {
     if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    stream_.DrawTriangles(vertices_);
-    vertices_.clear();
-    batchIsTextured_ = false;
+    stream_.Upload(vertices_);
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const size_t end = i + 1 < batches_.size() ? batches_[i + 1].first : vertices_.size();
+        glBindTexture(GL_TEXTURE_2D, batches_[i].texture);
+        GlVertexStream::DrawTriangles(batches_[i].first, end - batches_[i].first);
+    }
 }
 
 void UiRenderer::DrawText(std::string_view text, const ScreenRect& rect, float pixelSize,
@@ -207,12 +211,13 @@ void UiRenderer::Draw(const UiLayout& layout, int width, int height, double seco
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     stream_.Bind();
-    batchTexture_ = white_;
+    vertices_.clear();
+    batches_.assign(1, {white_, 0});
     batchIsTextured_ = false;
     for (const UiElement& e : layout.elements()) {
         if (e.alpha > 0) DrawElement(e, seconds);
     }
-    Flush();
+    DrawBatches();
     GlVertexStream::Unbind();
     texts_.EndFrame();
 }

@@ -45,7 +45,8 @@ class UiRenderer {
     // The texture of the picture an image names, made on first use; the
     // white texture for no name or an unknown one.
     GLuint PictureTexture(const std::string& name);
-    void Flush();
+    // Uploads the frame's vertices once and draws each batch with its texture.
+    void DrawBatches();
 
     GlProgram program_;
     GLint screenUniform_ = -1;
@@ -53,7 +54,13 @@ class UiRenderer {
     GLuint white_ = 0;
     PictureProvider pictures_;
     std::map<std::string, GLuint, std::less<>> pictureTextures_;
-    GLuint batchTexture_ = 0;
+    // Quads in a row that share a texture, from vertex `first` to the next
+    // batch's; plain rectangles join whichever batch they fall in.
+    struct Batch {
+        GLuint texture;
+        size_t first;
+    };
+    std::vector<Batch> batches_;    // reused every frame
     bool batchIsTextured_ = false;  // plain rectangles alone need no texture
     std::vector<Vertex> vertices_;  // reused every frame
     TextCache texts_;
