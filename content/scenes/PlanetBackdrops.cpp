@@ -2,6 +2,7 @@
 // planet's place from the hub, small enough to stand a cart on.
 #include "content/scenes/PlanetBackdrops.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "content/scenes/HubPlaces.h"
@@ -54,6 +55,8 @@ void BuildPlanetBackdrops(engine::GameObject& parent, Vector3 stageCentre, float
             // giants hang lower, where it sees them whole.
             if (IsSkyBody(part->name())) {
                 at.y *= kSkyBodyLowering;
+                // On the right, the side the garage's panels leave open.
+                at.x = std::abs(at.x);
                 Glow(*part);
             }
             t.SetLocalPosition(at);
