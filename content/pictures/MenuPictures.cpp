@@ -1,5 +1,6 @@
 // The menus' pictures: the coin and ribbon icons that stand beside prices
-// and purses, the padlock on planets not yet open, the shade that gives panels light from
+// and purses, the padlock on planets not yet open, the cart that drives
+// along the loading bar, the shade that gives panels light from
 // above and the race controls' pad.
 #include <algorithm>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 constexpr int kIconSize = 96;   // pixels; the menus draw them at 20 to 50
 constexpr int kShadeSize = 64;  // pixels; stretched over whole panels
 constexpr int kPadSize = 128;   // pixels; the race's controls draw it at about 160
+constexpr int kCartSize = 192;  // pixels; the loading screen draws it at about 150
 const engine::Color kWhite{1, 1, 1, 1};
 
 // A coin seen face on: a disc with a groove around its face.
@@ -97,6 +99,42 @@ void Shade(Canvas& c) {
         {1, 1, 1, 1}, {0.68f, 0.68f, 0.68f, 1});
 }
 
+// The game's cart side on, nose to the right, in its own paint: the
+// orange body over two big tyres, its roll cage with the driver's helmet,
+// the spoiler at the back and the afterburner's flame.
+void Cart(Canvas& c) {
+    const engine::Color body{1, 0.55f, 0.15f, 1}, steel{0.25f, 0.27f, 0.32f, 1},
+        tyre{0.1f, 0.1f, 0.12f, 1}, hub{0.72f, 0.74f, 0.78f, 1}, flame{1, 0.8f, 0.25f, 1};
+    c.Fill(
+        [](Point p) {
+            return Union(Triangle(p, {0.16f, 0.5f}, {0.16f, 0.62f}, {0.02f, 0.56f}),
+                         Triangle(p, {0.16f, 0.53f}, {0.16f, 0.59f}, {0.07f, 0.56f}));
+        },
+        flame);
+    c.Fill(
+        [](Point p) {
+            float cage = Union(Segment(p, {0.4f, 0.5f}, {0.44f, 0.32f}, 0.018f),
+                               Segment(p, {0.44f, 0.32f}, {0.6f, 0.32f}, 0.018f));
+            cage = Union(cage, Segment(p, {0.6f, 0.32f}, {0.66f, 0.5f}, 0.018f));
+            float spoiler = Union(Segment(p, {0.2f, 0.5f}, {0.18f, 0.4f}, 0.015f),
+                                  Box(p, {0.17f, 0.39f}, 0.07f, 0.02f, 0.01f));
+            return Union(cage, spoiler);
+        },
+        steel);
+    c.Fill([](Point p) { return Circle(p, {0.52f, 0.41f}, 0.055f); }, kWhite);
+    // The deck, its nose sloping down to the front bumper.
+    c.Fill(
+        [](Point p) {
+            return Union(Box(p, {0.5f, 0.56f}, 0.36f, 0.07f, 0.03f),
+                         Triangle(p, {0.78f, 0.49f}, {0.95f, 0.58f}, {0.78f, 0.63f}));
+        },
+        body);
+    for (float x : {0.29f, 0.75f}) {
+        c.Fill([x](Point p) { return Circle(p, {x, 0.7f}, 0.14f); }, tyre);
+        c.Fill([x](Point p) { return Circle(p, {x, 0.7f}, 0.055f); }, hub);
+    }
+}
+
 // A control pad seen from a little above: a soft shadow under it, a dark
 // rim, a face lit from the top with a bright lip along its top edge. The
 // button's colour tints it.
@@ -127,7 +165,7 @@ const std::vector<Recipe>& MenuIconRecipes() {
     static const std::vector<Recipe> recipes = {
         {"Ui/Coin", kIconSize, Coin},        {"Ui/Ribbon", kIconSize, Ribbon},
         {"Ui/Lock", kIconSize, Lock},        {"Ui/Boss", kIconSize, BossMask},
-        {"Ui/BossBeaten", kIconSize, Crown},
+        {"Ui/BossBeaten", kIconSize, Crown}, {"Ui/Cart", kCartSize, Cart},
     };
     return recipes;
 }

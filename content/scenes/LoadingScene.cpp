@@ -54,7 +54,19 @@ void BuildLoadingScene(engine::Scene& scene, const Controller::Catalogue& catalo
     // The bar sits in a lighter frame, so its empty part reads as a track.
     MakePanel(background, "SliderFrame", {.anchorY = 0.3f, .width = 1016, .height = 52},
               {0.24f, 0.27f, 0.38f, 1});
-    MakeSlider(background, "Slider", {.anchorY = 0.3f, .width = 1000, .height = 36});
+    engine::Slider& bar =
+        MakeSlider(background, "Slider", {.anchorY = 0.3f, .width = 1000, .height = 36});
+    // The cart drives along the bar, its wheels on the bar's frame, as far as the loading has come.
+    constexpr float kCartSize = 150, kBarWidth = 1000;
+    engine::Image& cart =
+        *MakePanel(background, "Cart",
+                   {.anchorY = 0.3f, .y = 77, .width = kCartSize, .height = kCartSize},
+                   {1, 1, 1, 1})
+             .GetComponent<engine::Image>();
+    cart.sprite = "Ui/Cart";
+    auto drive = [&cart](float loaded) { cart.layout.x = kBarWidth * (loaded - 0.5f); };
+    drive(bar.value());
+    bar.onValueChanged.AddListener(drive);
 
     scene.CreateRoot("LoadingEventSystem").AddComponent<Controller::LoadingScreenController>();
 }
