@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <tuple>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
@@ -102,33 +104,62 @@ Vector3 WorldScale(const Transform& t) {
 }
 
 // The six planes that bound what `viewProjection` sees, each (a, b, c, d)
-// with a·x + b·y + c·z + d >= 0 inside.
-std::array<std::array<float, 4>, 6> FrustumPlanes(const Matrix4& vp) {
-    std::array<std::array<float, 4>, 6> planes{};
+// with a·x + b·y + c·z + d >= 0 inside and (a, b, c) of unit length.
+SceneRenderer::Frustum FrustumPlanes(const Matrix4& vp) {
+    SceneRenderer::Frustum planes{};
     for (int axis = 0; axis < 3; ++axis) {
         for (int side = 0; side < 2; ++side) {
             const float sign = side == 0 ? 1.0f : -1.0f;
-            for (int c = 0; c < 4; ++c)
-                planes[axis * 2 + side][c] = vp.At(3, c) + sign * vp.At(axis, c);
+            auto& p = planes[axis * 2 + side];
+            for (int c = 0; c < 4; ++c) p[c] = vp.At(3, c) + sign * vp.At(axis, c);
+            const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (length > 0) {
+                for (float& value : p) value /= length;
+            }
         }
     }
     return planes;
 }
 
-bool IsInView(const std::array<std::array<float, 4>, 6>& planes, const SceneRenderer::GpuMesh& mesh,
-              const Transform& t) {
-    const Vector3 scale = WorldScale(t);
-    const Vector3 centre = t.position() + t.rotation() * Vector3::Scale(mesh.centre, scale);
-    const float radius =
-        mesh.radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    for (const auto& p : planes) {
-        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius * length)
-            return false;
+// The sphere around the given vertices.
+std::pair<Vector3, float> Bounds(const Mesh& mesh, const uint32_t* indices, size_t count) {
+    if (count == 0) return {{}, 0};
+    Vector3 low = mesh.positions[indices[0]], high = low;
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = mesh.positions[indices[i]];
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
-    return true;
+    return {(low + high) * 0.5f, (high - low).Magnitude() * 0.5f};
 }
+
+// Triangles per chunk of a long mesh: small enough that a track stretch or
+// a backdrop mostly off the screen sends few triangles through llvmpipe's
+// vertex work, which the main thread does alone.
+constexpr size_t kChunkTriangles = 32;
 }  // namespace
+
+// Where a renderer's mesh stands: a sphere in the mesh's own coordinates
+// moves and grows with it.
+struct SceneRenderer::Placement {
+    Vector3 position, scale;
+    Quaternion rotation;
+    float growth;
+
+    explicit Placement(const Transform& t)
+        : position(t.position()),
+          scale(WorldScale(t)),
+          rotation(t.rotation()),
+          growth(std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})) {}
+
+    bool SeesSphere(const Frustum& planes, Vector3 centre, float radius) const {
+        const Vector3 c = position + rotation * Vector3::Scale(centre, scale);
+        for (const auto& p : planes) {
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * growth) return false;
+        }
+        return true;
+    }
+};
 
 int SceneRenderer::PassOf(const Material& material, bool hasPointLights) {
     return ShaderKindOf(material) | (hasPointLights ? kPointLights : 0);
@@ -199,13 +230,18 @@ const SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const 
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
     gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
-    Vector3 low = mesh->positions.empty() ? Vector3{} : mesh->positions.front(), high = low;
-    for (const Vector3& p : mesh->positions) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    std::tie(gpu.centre, gpu.radius) = Bounds(*mesh, mesh->indices.data(), mesh->indices.size());
+    // Meshes are built along their length, so consecutive triangles lie together.
+    gpu.chunks.clear();
+    constexpr size_t chunk = 3 * kChunkTriangles;
+    if (mesh->indices.size() > 2 * chunk) {
+        for (size_t first = 0; first < mesh->indices.size(); first += chunk) {
+            const size_t count = std::min(chunk, mesh->indices.size() - first);
+            auto [centre, radius] = Bounds(*mesh, mesh->indices.data() + first, count);
+            gpu.chunks.push_back(
+                {centre, radius, static_cast<GLsizei>(first), static_cast<GLsizei>(count)});
+        }
     }
-    gpu.centre = (low + high) * 0.5f;
-    gpu.radius = (high - low).Magnitude() * 0.5f;
     gpu.source = mesh;
     return gpu;
 }
@@ -263,16 +299,33 @@ void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list, bool hasPoi
             current = material;
         }
         const GpuMesh& gpu = Upload(r->mesh);
-        const Transform& t = r->transform();
-        Quaternion rotation = t.rotation();
-        Vector3 scale = WorldScale(t);
-        Matrix4 model = Matrix4::TRS(t.position(), rotation, scale);
-        std::array<float, 9> normal = NormalMatrix(rotation, scale);
+        const Placement at(r->transform());
+        Matrix4 model = Matrix4::TRS(at.position, at.rotation, at.scale);
+        std::array<float, 9> normal = NormalMatrix(at.rotation, at.scale);
         glUniformMatrix4fv(pass->u.model, 1, GL_FALSE, model.m.data());
         glUniformMatrix3fv(pass->u.normalMatrix, 1, GL_FALSE, normal.data());
         glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawInView(gpu, at);
     }
+}
+
+void SceneRenderer::DrawInView(const GpuMesh& gpu, const Placement& at) const {
+    auto draw = [](GLsizei first, GLsizei count) {
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(uint32_t)));
+    };
+    if (gpu.chunks.empty()) return draw(0, gpu.indexCount);
+    // Neighbouring chunks in view go in one draw.
+    GLsizei first = 0, end = 0;
+    for (const GpuMesh::Chunk& c : gpu.chunks) {
+        if (!at.SeesSphere(frustum_, c.centre, c.radius)) continue;
+        if (c.first != end) {
+            if (end > first) draw(first, end - first);
+            first = c.first;
+        }
+        end = c.first + c.count;
+    }
+    if (end > first) draw(first, end - first);
 }
 
 void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int width, int height) {
@@ -287,14 +340,15 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
 
     float aspect = static_cast<float>(width) / static_cast<float>(height);
     Matrix4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-    const std::array<std::array<float, 4>, 6> frustum = FrustumPlanes(viewProjection);
+    frustum_ = FrustumPlanes(viewProjection);
     opaque_.clear();
     seeThrough_.clear();
     for (MeshRenderer* r : world.renderers()) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         // What lies outside the view costs no vertex work (a track's far
         // stretches, the scenery behind the camera).
-        if (!IsInView(frustum, Upload(r->mesh), r->transform())) continue;
+        const GpuMesh& gpu = Upload(r->mesh);
+        if (!Placement(r->transform()).SeesSphere(frustum_, gpu.centre, gpu.radius)) continue;
         bool isSeeThrough = r->material && r->material->color.a < 1;
         (isSeeThrough ? seeThrough_ : opaque_).push_back(r);
     }

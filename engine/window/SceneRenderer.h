@@ -47,7 +47,17 @@ class SceneRenderer {
         std::weak_ptr<const Mesh> source;  // expired: the mesh is gone
         Vector3 centre;                    // in the mesh's own coordinates
         float radius = 0;
+        // A run of a long mesh's triangles (in indices) with the sphere
+        // around them; a short mesh has none and is drawn whole.
+        struct Chunk {
+            Vector3 centre;
+            float radius;
+            GLsizei first, count;
+        };
+        std::vector<Chunk> chunks;
     };
+    // The planes that bound the view (a, b, c, d), inside where a·x + b·y + c·z + d >= 0.
+    using Frustum = std::array<std::array<float, 4>, 6>;
 
   private:
     struct Uniforms {
@@ -65,6 +75,9 @@ class SceneRenderer {
     void Release(GpuMesh& gpu);
     static int PassOf(const Material& material, bool hasPointLights);
     void DrawList(const std::vector<MeshRenderer*>& list, bool hasPointLights);
+    // Draws the mesh's chunks that the view sees, or the whole of a short one.
+    struct Placement;
+    void DrawInView(const GpuMesh& gpu, const Placement& at) const;
     static void SetMaterial(const Pass& pass, const Material& material);
     static void SetPointLights(const Pass& pass, const std::vector<const Light*>& lights);
     void ForgetDeadMeshes();
@@ -74,6 +87,7 @@ class SceneRenderer {
     ParticleRenderer particles_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<MeshRenderer*> opaque_, seeThrough_;  // reused every frame
+    Frustum frustum_{};                               // this frame's
     uint64_t frames_ = 0;
 };
 
