@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
 
+    // Caught from before the port opens, so that a stop request sent as soon
+    // as it answers is never lost, nor ends the process unfinished.
+    boost::asio::io_context control;
+    boost::asio::signal_set signals(control, SIGINT, SIGTERM);
     try {
         if (!options.logPath.empty()) LogToFile(options.logPath, options.logMaxBytes);
         std::unique_ptr<ChallengeStore> store = OpenChallengeStore(
@@ -63,9 +67,9 @@ int main(int argc, char** argv) {
                                  {webFiles ? &*webFiles : nullptr, options.corsOrigin});
         HttpServer http(options.http, service);
 
-        // Signals are caught from here on, before the port answers.
-        boost::asio::io_context control;
-        boost::asio::signal_set signals(control, SIGINT, SIGTERM);
+        http.Start();
+        // A signal that came while starting waits in the set and is handled
+        // now: stopping threads still being started would leave them running.
         boost::asio::steady_timer deadline(control);
         signals.async_wait([&](boost::system::error_code error, int) {
             if (error) return;
@@ -81,8 +85,6 @@ int main(int argc, char** argv) {
             });
         });
         std::thread controlThread([&] { control.run(); });
-
-        http.Start();
         LogEvent("info", std::string("listening on ") +
                              (options.http.certificatePath.empty() ? "http://" : "https://") +
                              Describe(http.LocalEndpoint()) + " with database " +

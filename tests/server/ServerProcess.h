@@ -129,7 +129,7 @@ class ServerProcess {
                 Kill();
                 throw std::runtime_error("gravcart-server did not open its port:\n" + Log());
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 

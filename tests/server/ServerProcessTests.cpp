@@ -127,7 +127,14 @@ TEST_F(ServerProcessTest, KeepsAnAcknowledgedUploadThroughAKill9) {
     EXPECT_EQ(SplitOnTilde(loaded.body)[0], saved.body);
 }
 
-TEST_F(ServerProcessTest, ExitsWithZeroOnSigterm) { EXPECT_EQ(server.Stop(SIGTERM), 0); }
+// Also when the signal comes as soon as the port answers, while the server
+// is still starting its threads: a stop then must not be lost or crash it.
+TEST_F(ServerProcessTest, ExitsWithZeroOnSigtermEvenJustAfterItsPortOpens) {
+    for (int start = 0; start < 20; ++start) {
+        if (start > 0) server.Start();
+        ASSERT_EQ(server.Stop(SIGTERM), 0) << "start " << start << ":\n" << server.Log();
+    }
+}
 
 TEST(UploadRateLimitOfTheServer, AnswersAnAddressUploadingTooFastWith429AndRetryAfter) {
     ServerProcess server({.extraArguments = {"--uploads-per-minute", "6"}});
