@@ -126,15 +126,18 @@ struct WindowHost::State {
                         std::chrono::duration<double>(Clock::now() - started).count());
     }
 
-    // Holds the target frame rate: frames start on a steady beat, and a
-    // late frame moves the beat instead of rushing the next ones.
+    // Holds the target frame rate: frames start on a steady beat. A frame
+    // late by a whole beat moves the beat instead of rushing the next ones;
+    // less (a sleep that woke a little late) is made up by the next frames,
+    // or the rate would fall short of the target by every oversleep.
     void Pace() {
         int fps = engine.targetFrameRate();
         if (!isPaced || fps <= 0) return;
         auto period =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         nextFrame += period;
-        nextFrame = std::max(nextFrame, Clock::now());
+        const Clock::time_point now = Clock::now();
+        if (now - nextFrame > period) nextFrame = now;
         std::this_thread::sleep_until(nextFrame);
     }
 };
