@@ -127,9 +127,9 @@ void Surrender(Canvas& c) {
 // The drive controls' icons. The brake: a drilled disc on its hub, gripped
 // at the top right by its calliper.
 void Brake(Canvas& c) {
-    constexpr Point kCentre{0.45f, 0.56f};
+    static constexpr Point kCentre{0.45f, 0.56f};
     constexpr float kCalliperAngle = -0.9f;  // radians from the right, upward
-    auto calliper = [kCentre](Point p) {
+    auto calliper = [](Point p) {
         const float cs = std::cos(kCalliperAngle), sn = std::sin(kCalliperAngle);
         const float dx = p.x - kCentre.x, dy = p.y - kCentre.y;
         // Across the rim (along the tangent) and out from the centre.
