@@ -244,10 +244,9 @@ engine::GameObject& AddGlow(engine::GameObject& parent, std::string name,
 
 // The racers' outpost, where the garage and the races start from: a dome
 // with a lit row of windows, a mast with a red beacon (over the hub's view
-// only), and a landing pad
-// marked with a yellow ring beside it. Its parts stand on the ground as the
-// features do, each placed from the outpost's foot: a stage scales only the
-// offsets of the ground's own children.
+// only), and a landing pad marked with a yellow ring beside it. Its parts
+// stand on the ground as the features do, each placed from the outpost's
+// foot: a stage scales only the offsets of the ground's own children.
 void AddOutpost(engine::GameObject& ground, float x, float z, FeatureSide side) {
     constexpr float kDome = 7;  // m, the dome's radius
     const Color hull{0.86f, 0.88f, 0.92f, 1}, steel{0.42f, 0.45f, 0.5f, 1};
