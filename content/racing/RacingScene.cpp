@@ -18,9 +18,10 @@ namespace content {
 namespace {
 // Midground scenery within this distance of the followed cart is drawn.
 constexpr float kTerrainTriggerRadius = 120;
-// Vertical, degrees: from 34 m away a cart at rest spans about 9 % of a
-// 16:9 screen's width, and still 6 % once the camera has pulled out at
-// boost speed.
+// Vertical, degrees: from 34 m away a cart at rest spans about 10 % of a
+// 16:9 screen's width (8 % of a 21:9 one, 14 % of a 4:3 one), about 9 % at
+// cruising speed and still 6 % once the camera has pulled out at boost
+// speed; the cart stands left of the middle, so the way ahead shows.
 constexpr float kRaceFieldOfView = 30;
 // The camera aims a little down at the cart, which leaves a thin strip of
 // sky; the lens frames the view higher, so the sky shows about half as much

@@ -1,7 +1,7 @@
 // One frame of a race on each planet, drawn offscreen as the window draws
 // it: the sky, the backdrops, the ground and the cart each cover a region
 // of their own colour, none of them flat, and the cart is large enough to
-// read.
+// read, at rest and pulled out with speed, and never behind a control.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,13 +10,14 @@
 #include <set>
 #include <string>
 
+#include "engine/render/UiLayout.h"
 #include "engine/window/WindowHost.h"
 #include "tests/engine/window/Headless.h"
 #include "tests/support/game/RaceFixture.h"
 
 namespace {
 
-constexpr int kWidth = 960, kHeight = 540;
+constexpr int kWidth = 1280, kHeight = 720;
 
 struct Region {
     std::string name;
@@ -25,6 +26,9 @@ struct Region {
     std::array<double, 3> behind{};  // the mean of what shows there without it
     double spread = 0;               // RMS distance of its pixels from the mean, 0..255
     int left = kWidth, right = -1;
+    int top = kHeight, bottom = -1;  // rows, from the top
+
+    double WidthShare() const { return static_cast<double>(right - left + 1) / kWidth; }
 };
 
 class PlanetLooks : public ::testing::TestWithParam<const char*>, public TestRace {
@@ -52,8 +56,11 @@ class PlanetLooks : public ::testing::TestWithParam<const char*>, public TestRac
             if (difference <= 24) continue;
             changed.push_back(i);
             const int x = static_cast<int>((i / 4) % kWidth);
+            const int y = static_cast<int>((i / 4) / kWidth);
             r.left = std::min(r.left, x);
             r.right = std::max(r.right, x);
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y);
             for (int c = 0; c < 3; ++c) {
                 r.mean[c] += full.rgba[i + c];
                 r.behind[c] += without.rgba[i + c];
@@ -70,6 +77,33 @@ class PlanetLooks : public ::testing::TestWithParam<const char*>, public TestRac
         }
         r.spread = std::sqrt(r.spread / static_cast<double>(changed.size()));
         return r;
+    }
+
+    Region Cart(const engine::FrameImage& full) {
+        return Covered("cart", full,
+                       [&] { return std::vector{&engine.RequirePath("racing_cart_root")}; });
+    }
+
+    // The on-screen drive controls the cart covers part of, by name.
+    std::vector<std::string> ControlsUnder(const Region& cart) const {
+        engine::UiLayout layout;
+        layout.Build(engine, kWidth, kHeight);
+        std::vector<std::string> hidden;
+        int laidOut = 0;
+        for (const auto& button :
+             engine.RequirePath("RacingCanvas/UnpausedUI/Buttons").children()) {
+            const engine::UiElement* shown = layout.Find(*button);
+            if (!shown) continue;
+            ++laidOut;
+            const engine::ScreenRect& r = shown->rect;
+            if (r.x < static_cast<float>(cart.right) &&
+                static_cast<float>(cart.left) < r.x + r.width &&
+                r.y < static_cast<float>(cart.bottom) &&
+                static_cast<float>(cart.top) < r.y + r.height)
+                hidden.push_back(button->name());
+        }
+        EXPECT_GE(laidOut, 6) << "the drive controls are not on the screen";
+        return hidden;
     }
 
     std::vector<engine::GameObject*> TrackChildren(const std::string& prefix) const {
@@ -94,9 +128,22 @@ double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) 
 TEST_P(PlanetLooks, SkyBackdropGroundAndCartEachShowInColoursOfTheirOwn) {
     SetUpRace(GetParam());
     StartAndRunCountdown();
-    // Mid-race: a few seconds of driving.
+    // At rest on the start line the cart is a twelfth of the screen across
+    // or more, yet small enough that the way ahead shows, and clear of the
+    // controls.
+    const Region atRest = Cart(window->Capture());
+    EXPECT_GE(atRest.WidthShare(), 0.08) << "the cart at rest spans too little of the screen";
+    EXPECT_LE(atRest.WidthShare(), 0.12) << "the cart at rest hides the way ahead";
+    EXPECT_TRUE(ControlsUnder(atRest).empty()) << "the cart stands behind a control";
+    // Mid-race: a few seconds of driving, over the track's first dips; the
+    // cart never runs behind a control.
     Press("GoButton");
-    RunFor(4);
+    for (int second = 0; second < 4; ++second) {
+        RunFor(1);
+        const std::vector<std::string> hidden = ControlsUnder(Cart(window->Capture()));
+        EXPECT_TRUE(hidden.empty())
+            << "behind " << hidden.front() << " after " << second + 1 << " s";
+    }
     const engine::FrameImage full = window->Capture();
 
     const Region regions[] = {
@@ -121,12 +168,11 @@ TEST_P(PlanetLooks, SkyBackdropGroundAndCartEachShowInColoursOfTheirOwn) {
         }
     }
     // The cart stands out from the ground and sky it covers.
-    const Region cart =
-        Covered("cart", full, [&] { return std::vector{&engine.RequirePath("racing_cart_root")}; });
+    const Region cart = Cart(full);
     EXPECT_GT(cart.spread, 10.0) << "the cart is flat";
     EXPECT_GT(Distance(cart.mean, cart.behind), 40.0) << "the cart melts into what is behind it";
-    EXPECT_GE(static_cast<double>(cart.right - cart.left + 1) / kWidth, 0.06)
-        << "the cart spans too little of the screen";
+    // Pulled out with speed, it still spans 6 %.
+    EXPECT_GE(cart.WidthShare(), 0.06) << "the cart spans too little of the screen";
     // Many colours in all, not a handful.
     std::set<uint32_t> colours;
     for (size_t i = 0; i < full.rgba.size(); i += 4) {
