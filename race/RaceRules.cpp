@@ -1,5 +1,6 @@
 #include "race/RaceRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -114,9 +115,11 @@ ResultSummary SummarizeRace(const RaceEnding& e) {
     ResultSummary summary;
     summary.cause = Cause(e);
     const bool playerFinished = !e.playerWrecked && !e.forfeited && !e.overTimeLimit;
-    summary.playerTime = playerFinished    ? FormatTimeSpan(e.playerTime)
-                         : e.playerWrecked ? "WRECKED"
-                                           : "DNF";
+    // Short of the line the cause says why; the slot of the time tells how
+    // far the cart got.
+    summary.playerTime = playerFinished
+                             ? FormatTimeSpan(e.playerTime)
+                             : std::to_string(std::lround(std::max(0.0f, e.playerZ))) + " M";
     if (!e.hasChallenger) return summary;
     summary.challengerTime = e.challengerWrecked ? "WRECKED" : FormatTimeSpan(e.challengerTime);
     if (playerFinished && !e.challengerWrecked) {

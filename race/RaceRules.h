@@ -100,8 +100,9 @@ struct RaceEnding {
 };
 // The panel's texts: the cause ("WRECKED", "OUT OF FUEL" for a forfeit or
 // time limit with an empty tank, "FORFEITED", "TIME UP", or empty for a
-// race run to the line), each cart's time as the clock shows it (or
-// "WRECKED", or "DNF" for a race given up), and the margin: seconds when
+// race run to the line), each cart's time as the clock shows it (short of
+// the line, the player's distance from the start, "685 M", and the
+// challenger's "WRECKED"), and the margin: seconds when
 // both crossed the line ("AHEAD BY 1.25 S", or "DEAD HEAT" within half a
 // hundredth), else metres between where they ended ("BEHIND BY 35 M");
 // empty without a challenger.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct Ending {
     std::optional<ChallengeSettings> challenger;  // none: a race alone
     std::vector<std::string> drive;               // from "GO" to the panel
     const char* resultText;
-    const char* cause;       // empty: no cause shown
-    const char* playerTime;  // "clock": what the race clock reads at the end
+    const char* cause;  // empty: no cause shown
+    // "clock": what the race clock reads at the end; "distance": short of
+    // the line, how far the cart got, in whole metres ("40 M")
+    const char* playerTime;
     const char* challengerTime;
     const char* marginStart;  // empty: no margin shown
 };
@@ -58,7 +61,7 @@ TEST(RaceResultPanel, TellsHowTheRaceEndedWithBothTimesAndTheMargin) {
          {"advance 1", "place-cart -30 40", "advance 8"},
          "RACE LOST",
          "WRECKED",
-         "WRECKED",
+         "distance",
          "01:57:00",
          "BEHIND BY "},
         // The boost burns the tank dry; the stranded player gives up.
@@ -67,7 +70,7 @@ TEST(RaceResultPanel, TellsHowTheRaceEndedWithBothTimesAndTheMargin) {
          {"key down C", "advance 11", "key up C", kForfeit, kForfeit, "advance 8"},
          "RACE LOST",
          "OUT OF FUEL",
-         "DNF",
+         "distance",
          "01:57:00",
          "BEHIND BY "},
         {"won alone",
@@ -109,7 +112,13 @@ TEST(RaceResultPanel, TellsHowTheRaceEndedWithBothTimesAndTheMargin) {
                          driver.Ok(timer + "Seconds")["text"].get<std::string>() + ":" +
                          driver.Ok(timer + "Milliseconds")["text"].get<std::string>();
         }
-        EXPECT_EQ(text("RaceTimes/Player/TimeText"), playerTime);
+        const std::string shownTime = text("RaceTimes/Player/TimeText");
+        if (playerTime == "distance") {
+            // The cause is told once, above; this slot tells how far the cart got.
+            EXPECT_TRUE(std::regex_match(shownTime, std::regex("[1-9][0-9]* M"))) << shownTime;
+        } else {
+            EXPECT_EQ(shownTime, playerTime);
+        }
 
         const bool alone = !ending.challenger;
         EXPECT_EQ(find("RaceTimes/Challenger")["active"], !alone);
