@@ -1,8 +1,11 @@
 // The menus' pictures: the coin and ribbon icons that stand beside prices
-// and purses, the padlock on planets not yet open, the cart that drives
+// and purses, the padlock on planets not yet open, the reputation medals,
+// the cart that drives
 // along the loading bar, the shade that gives panels light from
 // above and the race controls' pad.
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "content/pictures/Shapes.h"
@@ -89,6 +92,70 @@ void Crown(Canvas& c) {
         kWhite);
 }
 
+// A five-pointed star, point up, `outer` from its centre to each tip.
+float Star(Point p, Point centre, float outer) {
+    const float inner = outer * 0.45f;
+    auto corner = [&](int i, float radius) {
+        const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+        return Point{centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)};
+    };
+    float star = 1;
+    for (int tip = 0; tip < 10; tip += 2) {
+        star = Union(star, Triangle(p, centre, corner(tip - 1, inner), corner(tip, outer)));
+        star = Union(star, Triangle(p, centre, corner(tip, outer), corner(tip + 1, inner)));
+    }
+    return star;
+}
+
+// One reputation medal: two ribbon straps from the top edge down behind a
+// disc with a raised rim and a star struck in its face.
+struct MedalColours {
+    engine::Color strap, stripe, rim, faceTop, faceBottom, star;
+};
+constexpr Point kMedalCentre{0.5f, 0.62f};
+
+void Medal(Canvas& c, const MedalColours& colours, bool leftHalfOnly) {
+    auto clip = [leftHalfOnly](float shape, Point p) {
+        return leftHalfOnly ? std::max(shape, p.x - 0.5f) : shape;
+    };
+    auto strap = [](Point q, float radius) {
+        return Segment(q, {0.3f, 0.04f}, {0.45f, 0.5f}, radius);
+    };
+    c.Fill([&](Point p) { return clip(Mirrored(p, [&](Point q) { return strap(q, 0.08f); }), p); },
+           colours.strap);
+    c.Fill([&](Point p) { return clip(Mirrored(p, [&](Point q) { return strap(q, 0.025f); }), p); },
+           colours.stripe);
+    c.Fill([&](Point p) { return clip(Circle(p, kMedalCentre, 0.34f), p); }, colours.rim);
+    c.FillGradient([&](Point p) { return clip(Circle(p, kMedalCentre, 0.26f), p); },
+                   colours.faceTop, colours.faceBottom, 0.36f, 0.88f);
+    c.Fill([&](Point p) { return clip(Star(p, {0.5f, 0.63f}, 0.19f), p); }, colours.star);
+}
+
+// Earned: a gold medal on a red strap.
+constexpr MedalColours kEarned{.strap = {0.82f, 0.16f, 0.2f, 1},
+                               .stripe = {1, 0.9f, 0.55f, 1},
+                               .rim = {0.76f, 0.5f, 0.08f, 1},
+                               .faceTop = {1, 0.88f, 0.4f, 1},
+                               .faceBottom = {0.93f, 0.66f, 0.14f, 1},
+                               .star = {1, 0.97f, 0.78f, 1}};
+
+void EarnedMedal(Canvas& c) { Medal(c, kEarned, false); }
+// Half way to the next medal: the left half of the earned one, over the
+// empty one beneath it.
+void HalfMedal(Canvas& c) { Medal(c, kEarned, true); }
+// Still to earn: the same medal as a dull slate outline, its star barely
+// raised.
+void EmptyMedal(Canvas& c) {
+    Medal(c,
+          {.strap = {0.3f, 0.32f, 0.4f, 1},
+           .stripe = {0.38f, 0.4f, 0.48f, 1},
+           .rim = {0.36f, 0.39f, 0.48f, 1},
+           .faceTop = {0.2f, 0.22f, 0.3f, 1},
+           .faceBottom = {0.15f, 0.17f, 0.24f, 1},
+           .star = {0.26f, 0.28f, 0.37f, 1}},
+          false);
+}
+
 // Opaque, from white at the top to a shadowed grey at the bottom, smoothly:
 // a panel tinted with it reads lit from above.
 void Shade(Canvas& c) {
@@ -163,9 +230,15 @@ void Pad(Canvas& c) {
 
 const std::vector<Recipe>& MenuIconRecipes() {
     static const std::vector<Recipe> recipes = {
-        {"Ui/Coin", kIconSize, Coin},        {"Ui/Ribbon", kIconSize, Ribbon},
-        {"Ui/Lock", kIconSize, Lock},        {"Ui/Boss", kIconSize, BossMask},
-        {"Ui/BossBeaten", kIconSize, Crown}, {"Ui/Cart", kCartSize, Cart},
+        {"Ui/Coin", kIconSize, Coin},
+        {"Ui/Ribbon", kIconSize, Ribbon},
+        {"Ui/Lock", kIconSize, Lock},
+        {"Ui/Boss", kIconSize, BossMask},
+        {"Ui/BossBeaten", kIconSize, Crown},
+        {"Ui/Cart", kCartSize, Cart},
+        {"Ui/Medal", kIconSize, EarnedMedal},
+        {"Ui/MedalHalf", kIconSize, HalfMedal},
+        {"Ui/MedalEmpty", kIconSize, EmptyMedal},
     };
     return recipes;
 }

@@ -63,7 +63,9 @@ std::optional<engine::Picture> DrawFrom(const std::vector<Recipe>& recipes, std:
 // The story's portraits, "Sprite/Characters/<Name>" for each speaker.
 const std::vector<Recipe>& PortraitRecipes();
 // The menus' icons: "Ui/Coin", "Ui/Ribbon", "Ui/Lock", the hub's boss
-// button's "Ui/Boss" (still to beat) and "Ui/BossBeaten", and "Ui/Cart", the
+// button's "Ui/Boss" (still to beat) and "Ui/BossBeaten", the reputation
+// medals "Ui/Medal" (earned), "Ui/MedalHalf" (its left half) and
+// "Ui/MedalEmpty" (still to earn), and "Ui/Cart", the
 // cart in its own colours, which the loading screen drives along its bar.
 const std::vector<Recipe>& MenuIconRecipes();
 // Whole-panel shades: "Ui/Shade", opaque from edge to edge, and "Ui/Pad",

@@ -142,20 +142,21 @@ engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, R
 
 engine::GameObject& MakeReputationCircles(engine::GameObject& parent, int count, Rect rect) {
     engine::GameObject& circles = MakeGroup(parent, "Circles", rect);
-    const engine::Color empty{0.16f, 0.18f, 0.26f, 1}, gold{0.98f, 0.78f, 0.22f, 1};
+    const engine::Color asDrawn{1, 1, 1, 1};
     const float size = rect.height;
     for (int i = 1; i <= count; ++i) {
         const float at = (static_cast<float>(i) - 0.5f) / static_cast<float>(count);
-        engine::Text& disc = MakeText(circles, "Circle" + std::to_string(i), "\u25CF",
-                                      {.anchorX = at, .width = size, .height = size}, size);
-        disc.color = empty;
-        // The left half of a disc, then the whole disc, over the empty one.
-        for (const auto& [name, glyph] :
-             {std::pair{"Half", "\u25D0"}, std::pair{"Full", "\u25CF"}}) {
-            engine::Text& fill =
-                MakeText(disc.gameObject(), name, glyph, {.width = size, .height = size}, size);
-            fill.color = gold;
-            fill.gameObject().SetActive(false);
+        engine::GameObject& medal =
+            MakePanel(circles, "Circle" + std::to_string(i),
+                      {.anchorX = at, .width = size, .height = size}, asDrawn);
+        SetPicture(medal, "Ui/MedalEmpty");
+        // Half a medal earned, then the whole medal, over the empty one.
+        for (const auto& [name, picture] :
+             {std::pair{"Half", "Ui/MedalHalf"}, std::pair{"Full", "Ui/Medal"}}) {
+            engine::GameObject& fill =
+                MakePanel(medal, name, {.width = size, .height = size}, asDrawn);
+            SetPicture(fill, picture);
+            fill.SetActive(false);
         }
     }
     return circles;

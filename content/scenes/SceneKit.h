@@ -56,7 +56,8 @@ engine::GameObject& MakeDialog(engine::GameObject& parent, std::string name, std
 engine::Slider& MakeSlider(engine::GameObject& parent, std::string name, Rect rect);
 engine::TextInput& MakeTextInput(engine::GameObject& parent, std::string name, Rect rect);
 // "Circles" with "Circle1" ... "Circle<count>" in a row across `rect`: each
-// an empty disc whose hidden children "Half" and "Full" fill it.
+// a medal still to earn, whose hidden children "Half" and "Full" show it
+// half or wholly earned.
 engine::GameObject& MakeReputationCircles(engine::GameObject& parent, int count, Rect rect);
 
 }  // namespace content

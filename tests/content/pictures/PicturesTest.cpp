@@ -71,6 +71,35 @@ TEST(Pictures, TheControlPadHasRoundedCornersADarkRimAndAFaceLitFromAbove) {
     EXPECT_GT(at(0.5f, 0.3f, 0), at(0.5f, 0.8f, 0) + 40) << "the face darkens downward";
 }
 
+// Reputation medals: an earned one is bright gold, one still to earn the
+// same medal in dark slate, and half a medal is the earned one's left half.
+TEST(Pictures, AnEarnedMedalIsGoldWhereOneStillToEarnIsDarkSlateOfTheSameShape) {
+    const std::optional<engine::Picture> earned = DrawPicture("Ui/Medal"),
+                                         empty = DrawPicture("Ui/MedalEmpty"),
+                                         half = DrawPicture("Ui/MedalHalf");
+    ASSERT_TRUE(earned && empty && half);
+    const int n = earned->width;
+    auto at = [n](const engine::Picture& p, float x, float y, int channel) {
+        const int px = static_cast<int>(x * n), py = static_cast<int>(y * n);
+        return static_cast<int>(p.rgba[(static_cast<size_t>(py) * n + px) * 4 + channel]);
+    };
+    for (size_t i = 3; i < earned->rgba.size(); i += 4)
+        ASSERT_EQ(earned->rgba[i], empty->rgba[i]) << "the same outline, pixel " << i / 4;
+    // The rim at the bottom, the face under the star and a strap.
+    for (auto [x, y] : {std::pair{0.5f, 0.93f}, {0.5f, 0.84f}, {0.39f, 0.15f}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_EQ(at(*earned, x, y, 3), 255);
+        const int red = at(*earned, x, y, 0), blue = at(*earned, x, y, 2);
+        EXPECT_GT(red, 180) << "earned is bright";
+        EXPECT_GT(red, blue + 90) << "earned is warm";
+        EXPECT_LT(at(*empty, x, y, 0), 110) << "still to earn is dark";
+        EXPECT_LE(at(*empty, x, y, 0), at(*empty, x, y, 2)) << "still to earn is cool";
+    }
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_EQ(at(*half, 0.3f, 0.62f, channel), at(*earned, 0.3f, 0.62f, channel));
+    EXPECT_EQ(at(*half, 0.7f, 0.62f, 3), 0) << "the right half is left to the medal beneath";
+}
+
 TEST(Pictures, AnUnknownNameHasNoPicture) {
     EXPECT_FALSE(DrawPicture("Hud/NoSuchIcon"));
     EXPECT_FALSE(DrawPicture(""));
