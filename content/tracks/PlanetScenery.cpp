@@ -26,13 +26,19 @@ constexpr float kWallDepth = 45;         // m its walls reach down at a pit
 constexpr float kPropNearX = -15, kPropFarX = -46;
 constexpr float kPropGapMin = 6, kPropGapMax = 16;  // m along z between props
 constexpr int kShapesPerProp = 4;
-// Props in front of the track, between it and the camera (34 m out at x =
-// 34, 6.7 m or more above the cart, looking a little down), standing on the
-// foreground bank: their tops stay this far under the track's height at
-// their z, which keeps them under the line from the camera to the track's
-// near lip, so they never hide the surface or the carts on it.
-constexpr float kFrontNearX = 7, kFrontFarX = 13;
-constexpr float kFrontTopUnderGround = 1;              // m
+// Props in front of the track, between it and the camera, standing on the
+// foreground bank near the camera, where they show at the bottom of the
+// screen. Their tops stay under the lines from the race camera's eye, at
+// rest and at top speed (m out from the cart and up over its ground), that
+// run `slope` steeply down to the lowest HUD row: under the drive controls'
+// and the fuel gauge's top edges on every screen shape, so a prop never
+// rises behind a control or over the track.
+struct FrontSightline {
+    float out, up, slope;
+};
+constexpr FrontSightline kFrontSightlines[] = {{34, 6.7f, 0.34f}, {42, 8.5f, 0.35f}};
+constexpr float kFrontNearX = 14, kFrontFarX = 22;
+constexpr float kFrontLeastShown = 0.6f;               // m of a prop over the bank, or none
 constexpr float kFrontGapMin = 14, kFrontGapMax = 32;  // m along z between them
 constexpr float kFrontShade = 0.7f;                    // nearer the camera, they read darker
 constexpr float kFrontFooting = 0.3f;                  // m a prop's foot sinks into the bank
@@ -152,6 +158,12 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
     }
     // In front, the planet's first kind in a darker tone, sunk so that only
     // their upper parts show at the bottom of the screen.
+    auto frontTopLimit = [](float x, float ground) {
+        float limit = 1e9f;
+        for (const FrontSightline& eye : kFrontSightlines)
+            limit = std::min(limit, ground + eye.up - eye.slope * (eye.out - x));
+        return limit;
+    };
     std::vector<PropShape> near;
     for (int s = 0; s < kShapesPerProp; ++s) {
         Color tone = look.propColors[0];
@@ -161,25 +173,30 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
     std::uniform_real_distribution<float> frontGap(kFrontGapMin, kFrontGapMax),
         frontAcross(kFrontNearX, kFrontFarX);
     // None near a gap or a drop, whose edges the player must read: the
-    // ground runs on all round, without a step.
-    auto isClearOfGaps = [&](float z) {
+    // ground runs on all round, without a step. The lowest ground near is
+    // where the camera's eye is lowest while the prop is on the screen.
+    auto lowestGroundIfLevel = [&](float z) -> std::optional<float> {
         float low = 1e9f, high = -1e9f;
         for (float along = -kFrontGapClearance; along <= kFrontGapClearance; along += 2) {
             const std::optional<float> y = GroundHeightAt(track, z + along);
-            if (!y) return false;
+            if (!y) return std::nullopt;
             low = std::min(low, *y);
             high = std::max(high, *y);
         }
-        return high - low < kFrontLevelSpan;
+        if (high - low >= kFrontLevelSpan) return std::nullopt;
+        return low;
     };
     for (float z = zStart + frontGap(random); z < zEnd; z += frontGap(random)) {
-        const std::optional<float> ground = GroundHeightAt(track, z);
-        if (!ground || !isClearOfGaps(z)) continue;
+        const std::optional<float> low = lowestGroundIfLevel(z);
+        if (!low) continue;
         const PropShape& shape = near[random() % near.size()];
         const float x = frontAcross(random);
         // On the bank, sunk deeper where a tall one would reach too high.
-        const float foot = std::min(bank.HeightAt(x, z) - kFrontFooting,
-                                    *ground - kFrontTopUnderGround - shape.size.y);
+        const float limit = frontTopLimit(x, *low);
+        if (limit - bank.HeightAt(x, z) < kFrontLeastShown) continue;
+        float height = 0;  // the mesh's own, which a cactus's arms may take past its box
+        for (const Vector3& p : shape.mesh->positions) height = std::max(height, p.y);
+        const float foot = std::min(bank.HeightAt(x, z) - kFrontFooting, limit - height);
         AddProp(scenery, n++, shape, kinds[0].material, {x, foot, z}, turn(random));
     }
 }

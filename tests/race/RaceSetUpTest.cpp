@@ -1,9 +1,13 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/UiLayout.h"
 #include "race/MidgroundObject.h"
 #include "tests/support/game/RaceFixture.h"
 
@@ -147,15 +151,41 @@ TEST_F(RaceSetUp, MidgroundSceneryIsDrawnOnlyNearTheFollowedCart) {
     EXPECT_TRUE(far.enabled());
 }
 
-// Scenery between the track and the camera never hides the track's surface
-// or the carts on it: seen from where the camera stands at rest (34 m out,
-// 6.7 m over the ground), the top of each piece stays under the line to the
-// track's near lip (x = 2.5) at its z. Every planet has some there.
-TEST_F(RaceSetUp, SceneryInFrontOfTheTrackStaysUnderTheCamerasLineToItsNearLip) {
-    constexpr float kCameraX = 34, kCameraHeight = 6.7f, kLipX = 2.5f;
+// Scenery between the track and the camera never hides the track, the
+// carts on it or a control: seen by the race camera, at rest (34 m out,
+// 6.7 m over the cart's ground) and at top speed (42 m, 8.5 m), with the
+// cart level with each piece or 8 m either side of it, its top stays under
+// the lowest row of the HUD (the drive controls' tops and the fuel gauge's
+// bottom edge) on every screen shape. Every planet has some there.
+TEST_F(RaceSetUp, SceneryInFrontOfTheTrackStaysUnderTheLowestRowOfTheHud) {
+    constexpr float kLipX = 2.5f;
+    struct Pose {
+        float out, up, aimAhead;  // m: the eye's offsets and the aim's
+    };
+    constexpr Pose kPoses[] = {{34, 6.7f, 6.95f}, {42, 8.5f, 10}};
+    engine::GameObject& eye = engine.RequirePath("RacingMainCamera");
+    const auto& lens = engine::RequireComponent<engine::Camera>(eye);
+    engine::GameObject& hud = engine.RequirePath("RacingCanvas/UnpausedUI");
     for (const char* track : {"ICE1", "SAND2", "MOON3", "POISON1", "MARS2", "RING3"}) {
         SCOPED_TRACE(track);
         SetUpRace(track);
+        // The height on the screen, 0 to 1 from the bottom, that the lowest
+        // row of the HUD starts at, by screen shape.
+        std::vector<std::pair<float, float>> rowTops;  // aspect, height
+        for (auto [width, height] : {std::pair{1280, 720}, {2520, 1080}, {1024, 768}}) {
+            engine::UiLayout layout;
+            layout.Build(engine, width, height);
+            float top = 1;
+            auto under = [&](const engine::GameObject& o, bool byBottomEdge) {
+                const engine::ScreenRect& r = layout.Find(o)->rect;
+                const float edge = byBottomEdge ? r.y + r.height : r.y;
+                top = std::min(top, 1 - edge / static_cast<float>(height));
+            };
+            for (const auto& button : hud.RequireChild("Buttons").children())
+                if (button->activeSelf()) under(*button, false);
+            under(hud.RequireChild("FuelLevel/Background"), true);
+            rowTops.emplace_back(static_cast<float>(width) / static_cast<float>(height), top);
+        }
         int inFront = 0;
         engine.ForEachActiveObject([&](engine::GameObject& o) {
             const auto* renderer = o.GetComponent<engine::MeshRenderer>();
@@ -163,15 +193,30 @@ TEST_F(RaceSetUp, SceneryInFrontOfTheTrackStaysUnderTheCamerasLineToItsNearLip) 
                 return;
             const engine::Vector3 at = o.transform().position();
             if (at.x <= kLipX) return;
-            const std::optional<float> ground = race().GroundHeightAt(at.z);
-            ASSERT_TRUE(ground) << o.name();
+            ++inFront;
             float top = at.y;
             for (const engine::Vector3& p : renderer->mesh->positions)
                 top = std::max(top, at.y + p.y);
-            const float eye = *ground + kCameraHeight;
-            const float sightline = eye + (*ground - eye) * (kCameraX - at.x) / (kCameraX - kLipX);
-            EXPECT_LT(top, sightline) << o.name() << " at z " << at.z;
-            ++inFront;
+            for (const Pose& pose : kPoses) {
+                for (float cartZ : {at.z - 8, at.z, at.z + 8}) {
+                    const std::optional<float> ground = race().GroundHeightAt(cartZ);
+                    if (!ground) continue;
+                    const engine::Vector3 from{pose.out, *ground + pose.up, cartZ};
+                    const engine::Vector3 aim{0, *ground + 0.5f, cartZ + pose.aimAhead};
+                    const engine::Vector3 d = aim - from;
+                    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+                    eye.transform().SetPosition(from);
+                    eye.transform().SetEulerAngles(
+                        {std::atan2(-d.y, flat) * 57.29578f, std::atan2(d.x, d.z) * 57.29578f, 0});
+                    for (auto [aspect, rowTop] : rowTops) {
+                        const engine::Vector3 v =
+                            lens.WorldToViewportPoint({at.x, top, at.z}, aspect);
+                        if (v.z <= 0 || v.x < 0 || v.x > 1) continue;
+                        EXPECT_LT(v.y, rowTop) << o.name() << " at z " << at.z << ", aspect "
+                                               << aspect << ", cart at z " << cartZ;
+                    }
+                }
+            }
         });
         EXPECT_GT(inFront, 3);
     }
