@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/effects/EffectsWorld.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
@@ -62,10 +63,12 @@ void ParticleSystem::SetTime(float seconds) {
 }
 
 void ParticleSystem::OnEnable() {
+    engine().GetSubsystem<EffectsWorld>().effects_.push_back(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    std::erase(engine().GetSubsystem<EffectsWorld>().effects_, this);
     Stop();
     Clear();
 }

@@ -1,14 +1,17 @@
 #include "engine/effects/ParticleTrail.h"
 
 #include "engine/Engine.h"
+#include "engine/effects/EffectsWorld.h"
 
 namespace engine {
 
 void ParticleTrail::OnEnable() {
+    engine().GetSubsystem<EffectsWorld>().effects_.push_back(this);
     if (playOnAwake) Play();
 }
 
 void ParticleTrail::OnDisable() {
+    std::erase(engine().GetSubsystem<EffectsWorld>().effects_, this);
     Pause();
     Clear();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
+#include "engine/effects/EffectsWorld.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ParticleTrail.h"
 #include "engine/render/Camera.h"
@@ -84,22 +84,19 @@ void ParticleRenderer::AddTrail(const ParticleTrail& trail, Vector3 eye) {
     }
 }
 
-void ParticleRenderer::Draw(const Engine& engine, const Camera& camera,
+void ParticleRenderer::Draw(const EffectsWorld& world, const Camera& camera,
                             const Matrix4& viewProjection) {
     vertices_.clear();
     Quaternion turn = camera.transform().rotation();
     Vector3 right = turn * Vector3::Right(), up = turn * Vector3::Up();
     Vector3 eye = camera.transform().position();
-    engine.ForEachActiveObject([&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (const auto* system = dynamic_cast<const ParticleSystem*>(c.get())) {
-                if (system->particleCount() > 0 && system->isActiveAndEnabled())
-                    AddSystem(*system, right, up);
-            } else if (const auto* trail = dynamic_cast<const ParticleTrail*>(c.get())) {
-                if (trail->isActiveAndEnabled()) AddTrail(*trail, eye);
-            }
+    for (const Component* effect : world.effects()) {
+        if (const auto* system = dynamic_cast<const ParticleSystem*>(effect)) {
+            if (system->particleCount() > 0) AddSystem(*system, right, up);
+        } else if (const auto* trail = dynamic_cast<const ParticleTrail*>(effect)) {
+            AddTrail(*trail, eye);
         }
-    });
+    }
     if (vertices_.empty()) return;
     glUseProgram(program_.id());
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, viewProjection.m.data());

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Engine;
+class EffectsWorld;
 class Camera;
 class ParticleSystem;
 class ParticleTrail;
@@ -25,7 +25,8 @@ class ParticleRenderer {
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
-    void Draw(const Engine& engine, const Camera& camera, const Matrix4& viewProjection);
+    // Draws the particle systems and trails that are switched on.
+    void Draw(const EffectsWorld& world, const Camera& camera, const Matrix4& viewProjection);
 
   private:
     struct Vertex {  // as the stream's attributes: position, uv, colour

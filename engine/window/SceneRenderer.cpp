@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/effects/EffectsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/window/SceneShaders.h"
@@ -394,7 +395,9 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
     DrawList(seeThrough_, !points.empty());
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    particles_.Draw(engine, *camera, viewProjection);
+    if (const auto* effects = engine.FindSubsystem<EffectsWorld>()) {
+        particles_.Draw(*effects, *camera, viewProjection);
+    }
 }
 
 }  // namespace engine
