@@ -14,21 +14,22 @@ void main() {
 // The pixel and its right and upper neighbours, read exactly: where either
 // differs from it in brightness by more than a step the eye sees, the pixel
 // takes a quarter of each, so a stair-stepped edge blends on the side below
-// and left of it while flat areas and gentle shading stay sharp. Under
-// llvmpipe an exact read costs about half a filtered one, and every read is
-// paid at every pixel of the window.
+// and left of it while flat areas and gentle shading stay sharp. Every read
+// is paid at every pixel of the window: under llvmpipe a nearest-filtered
+// read with a fixed offset costs a fifth less than texelFetch (and half a
+// linear one), and its clamp to the edge keeps the last row and column inside.
 constexpr const char* kFragmentShader = R"(#version 330 core
 uniform sampler2D uScene;
-uniform ivec2 uLast;
+uniform vec2 uTexel;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
-    ivec2 at = ivec2(gl_FragCoord.xy);
-    vec3 middle = texelFetch(uScene, at, 0).rgb;
-    vec3 right = texelFetch(uScene, ivec2(min(at.x + 1, uLast.x), at.y), 0).rgb;
-    vec3 up = texelFetch(uScene, ivec2(at.x, min(at.y + 1, uLast.y)), 0).rgb;
+    vec2 at = gl_FragCoord.xy * uTexel;
+    vec3 middle = texture(uScene, at).rgb;
+    vec3 right = textureOffset(uScene, at, ivec2(1, 0)).rgb;
+    vec3 up = textureOffset(uScene, at, ivec2(0, 1)).rgb;
     float m = Luma(middle);
     float contrast = max(abs(Luma(right) - m), abs(Luma(up) - m));
     fragColor = vec4(contrast < 0.1 ? middle : 0.5 * middle + 0.25 * (right + up), 1.0);
@@ -37,7 +38,7 @@ void main() {
 }  // namespace
 
 GlEdgeFilter::GlEdgeFilter()
-    : program_(kVertexShader, kFragmentShader), lastTexel_(program_.Uniform("uLast")) {
+    : program_(kVertexShader, kFragmentShader), texel_(program_.Uniform("uTexel")) {
     glGenVertexArrays(1, &emptyVertices_);
 }
 
@@ -86,7 +87,7 @@ void GlEdgeFilter::Resolve() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(program_.id());
-    glUniform2i(lastTexel_, width_ - 1, height_ - 1);
+    glUniform2f(texel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
     glBindVertexArray(emptyVertices_);

@@ -28,7 +28,7 @@ class GlEdgeFilter {
     void Release();
 
     GlProgram program_;
-    GLint lastTexel_ = -1;
+    GLint texel_ = -1;  // one texel's size in texture coordinates
     GLuint emptyVertices_ = 0;
     int width_ = 0, height_ = 0;
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
