@@ -18,6 +18,9 @@ namespace {
 // that holds it whole, wheels and wing included.
 constexpr engine::Vector3 kCartMiddle{0, 0.9f, 0};  // m above the cart's root
 constexpr float kCartRadius = 2.3f;                 // m
+// Beside the levelers the cart is framed with room around it, so that the
+// planet's stage shows there too: the ball framed is this much larger.
+constexpr float kStageRoom = 1.35f;
 // A screen up to about 16:9 (width at least the height, under twice it)
 // shows the cart from a slightly turned camera; wider ones have room enough.
 constexpr float kNearSquareTurnDegrees = 2;
@@ -80,6 +83,14 @@ void ItemController::Awake() {
         box->SetActive(false);
 
     cart_root = &engine().RequirePath("garage_cart_root");
+    if (engine().screenWidth() > 0 && engine().screenHeight() > 0) {
+        const auto w = static_cast<float>(engine().screenWidth()),
+                   h = static_cast<float>(engine().screenHeight());
+        camera_->transform().SetPosition(
+            ShopCameraPosition(RequireComponent<engine::Camera>(*camera_),
+                               cart_root->transform().position() + kCartMiddle,
+                               kCartRadius * kStageRoom, LevelersClearRect(w, h), w, h));
+    }
     engine::GameObject& wheels = cart_root->RequireChild("TireColliderTransform");
     axleInfos = {{&wheels.RequireChild("TCFrontLeft"), &wheels.RequireChild("TCFrontRight")},
                  {&wheels.RequireChild("TCBackLeft"), &wheels.RequireChild("TCBackRight")}};
@@ -179,18 +190,26 @@ void ItemController::SwitchToBodyMaterialUI() { ShowPanel(true); }
 
 void ItemController::SwitchToLevelerUI() { ShowPanel(false); }
 
-engine::ScreenRect ItemController::ShopClearRect(float width, float height) const {
+engine::ScreenRect ItemController::ScreenRectOf(const engine::GameObject& o, float width,
+                                                float height) const {
     const auto& canvas = RequireComponent<engine::Canvas>(engine().RequirePath("GarageCanvas"));
-    const engine::ScreenRect screen{0, 0, width, height};
-    const float scale = engine::CanvasScale(canvas, width, height);
-    auto rectOf = [&](engine::GameObject& o) {
-        return engine::ResolveRect(RequireComponent<engine::Image>(o).layout, screen, scale);
-    };
-    const engine::ScreenRect panel = rectOf(*BodyMaterialUI),
-                             bar = rectOf(background_->RequireChild("TopBar")),
-                             cartBox = rectOf(*CartBox);
+    return engine::ResolveRect(RequireComponent<engine::Image>(o).layout, {0, 0, width, height},
+                               engine::CanvasScale(canvas, width, height));
+}
+
+engine::ScreenRect ItemController::ShopClearRect(float width, float height) const {
+    const engine::ScreenRect panel = ScreenRectOf(*BodyMaterialUI, width, height),
+                             bar = ScreenRectOf(background_->RequireChild("TopBar"), width, height),
+                             cartBox = ScreenRectOf(*CartBox, width, height);
     const float top = bar.y + bar.height;
     return {0, top, panel.x, cartBox.y - top};
+}
+
+engine::ScreenRect ItemController::LevelersClearRect(float width, float height) const {
+    const engine::ScreenRect shade = ScreenRectOf(*backgroundPicture_, width, height),
+                             bar = ScreenRectOf(background_->RequireChild("TopBar"), width, height);
+    const float left = shade.x + shade.width, top = bar.y + bar.height;
+    return {left, top, width - left, height - top};
 }
 
 void ItemController::ShowPanel(bool materials) {

@@ -129,8 +129,12 @@ class ItemController : public engine::Component {
     // The part of a screen of that size (pixels) that the open paint shop
     // leaves free: left of its panel, between the top bar and the cart box.
     engine::ScreenRect ShopClearRect(float width, float height) const;
+    // What the levelers and their shade leave free: right of them, under
+    // the top bar.
+    engine::ScreenRect LevelersClearRect(float width, float height) const;
 
   private:
+    engine::ScreenRect ScreenRectOf(const engine::GameObject& o, float width, float height) const;
     void UpdateLevel(PartKind kind, int index);
     void ReplaceParts(PartKind kind, int index);
     void PlaceTiresOnWheels();

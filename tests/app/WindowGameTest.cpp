@@ -116,12 +116,12 @@ TEST(WindowGame, TheGarageShowsACobaltBodyOnceItIsTriedOn) {
     ASSERT_FALSE(before.rgba.empty());
     ASSERT_FALSE(after.rgba.empty());
     EXPECT_GT(before.DifferingFromCorner(), before.Pixels() / 100) << "not blank";
-    // Where the cart stands, right of the levelers, cobalt is the only
-    // strong blue in the garage on ICE.
+    // Where the cart stands, right of the levelers with its stage around it,
+    // cobalt is the only strong blue in the garage on ICE.
     auto blue = [](const unsigned char* p) { return p[2] > p[0] + 80 && p[2] > p[1] + 60; };
     const std::pair<float, float> from{0.4f, 0.3f}, to{0.85f, 0.8f};
     EXPECT_LT(before.Count(blue, from, to), before.Pixels() / 1000);
-    EXPECT_GT(after.Count(blue, from, to), after.Pixels() / 50);
+    EXPECT_GT(after.Count(blue, from, to), after.Pixels() / 100);
 }
 
 }  // namespace

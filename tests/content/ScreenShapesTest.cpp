@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -158,6 +159,58 @@ TEST(ScreenShapesAtStart, WallsAndCamerasFollowTheScreenTheGameStartsOn) {
     }
 }
 
+Controller::ItemController& OpenGarage(TestGame& game) {
+    game.loader().SetSceneActive("Garage");
+    game.RunFor(0.2);
+    return engine::RequireComponent<Controller::ItemController>(
+        game.engine.RequirePath("GarageEventSystem"));
+}
+
+// Where the cart's corners (wheels, wing and roll cage) land on the screen,
+// in pixels from the top left; z is their distance in front of the camera.
+std::vector<engine::Vector3> CartCornersOnScreen(TestGame& game, float w, float h) {
+    const auto& camera = engine::RequireComponent<engine::Camera>(
+        game.engine.RequirePath("GarageSceneObjects/MainCamera"));
+    const engine::Vector3 root = game.engine.RequirePath("garage_cart_root").transform().position();
+    std::vector<engine::Vector3> corners;
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {0.0f, 1.9f}) {
+            for (float z : {-1.75f, 1.75f}) {
+                const engine::Vector3 at =
+                    camera.WorldToViewportPoint(root + engine::Vector3{x, y, z}, w / h);
+                corners.push_back({at.x * w, (1 - at.y) * h, at.z});
+            }
+        }
+    }
+    return corners;
+}
+
+// Beside the levelers the whole cart stands in what they and their shade
+// leave free, with room around it for the planet's stage: it spans at most
+// two thirds of that part's width and height (at 4:3 it used to fill it and
+// the stage hid behind the panels), and still a third or more of one.
+TEST(ScreenShapesAtStart, BesideTheLevelersTheCartStandsWithRoomForItsStage) {
+    for (ScreenShape shape : kShapes) {
+        SCOPED_TRACE(Name(shape));
+        TestGame game(shape.width, shape.height);
+        Controller::ItemController& garage = OpenGarage(game);
+        const auto w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        const engine::ScreenRect clear = garage.LevelersClearRect(w, h);
+        float left = w, right = 0, top = h, bottom = 0;
+        for (const engine::Vector3& at : CartCornersOnScreen(game, w, h)) {
+            EXPECT_TRUE(at.z > 0 && clear.Contains(at.x, at.y)) << at.x << ", " << at.y;
+            left = std::min(left, at.x);
+            right = std::max(right, at.x);
+            top = std::min(top, at.y);
+            bottom = std::max(bottom, at.y);
+        }
+        const float across = (right - left) / clear.width, down = (bottom - top) / clear.height;
+        EXPECT_LE(across, 0.67f);
+        EXPECT_LE(down, 0.67f);
+        EXPECT_GE(std::max(across, down), 0.33f);
+    }
+}
+
 // The open paint shop's panels cover the right of the screen and its
 // bottom; the camera moves so that the whole display cart (its corners:
 // wheels, wing and roll cage) stands in what they leave free, which the old
@@ -166,30 +219,13 @@ TEST(ScreenShapesAtStart, ThePaintShopLeavesTheWholeCartInViewOnEveryScreenShape
     for (ScreenShape shape : kShapes) {
         SCOPED_TRACE(Name(shape));
         TestGame game(shape.width, shape.height);
-        game.loader().SetSceneActive("Garage");
-        game.RunFor(0.2);
-        auto& garage = engine::RequireComponent<Controller::ItemController>(
-            game.engine.RequirePath("GarageEventSystem"));
+        Controller::ItemController& garage = OpenGarage(game);
         garage.SwitchToBodyMaterialUI();
         game.RunFor(0.1);
         const auto w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
         const engine::ScreenRect clear = garage.ShopClearRect(w, h);
-        const auto& camera = engine::RequireComponent<engine::Camera>(
-            game.engine.RequirePath("GarageSceneObjects/MainCamera"));
-        const engine::Vector3 root =
-            game.engine.RequirePath("garage_cart_root").transform().position();
-        for (float x : {-1.0f, 1.0f}) {
-            for (float y : {0.0f, 1.9f}) {
-                for (float z : {-1.75f, 1.75f}) {
-                    const engine::Vector3 at =
-                        camera.WorldToViewportPoint(root + engine::Vector3{x, y, z}, w / h);
-                    // Screen pixels from the top left.
-                    const float px = at.x * w, py = (1 - at.y) * h;
-                    EXPECT_TRUE(at.z > 0 && clear.Contains(px, py))
-                        << "corner (" << x << ", " << y << ", " << z << ") at " << px << ", " << py;
-                }
-            }
-        }
+        for (const engine::Vector3& at : CartCornersOnScreen(game, w, h))
+            EXPECT_TRUE(at.z > 0 && clear.Contains(at.x, at.y)) << at.x << ", " << at.y;
         garage.SwitchToLevelerUI();
     }
 }
