@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "content/tracks/PlanetLook.h"
@@ -242,8 +243,41 @@ engine::GameObject& AddGlow(engine::GameObject& parent, std::string name,
     return o;
 }
 
+// A row of windows around a dome of that radius centred at `centre`, just
+// above the ground: each a steel frame with two lit panes in it, parted by
+// its mullion, set into the dome's curve.
+void AddOutpostWindows(engine::GameObject& ground, Vector3 centre, float radius, Color frameColor) {
+    constexpr int kWindows = 14;
+    constexpr float kLatitude = 0.56f;  // radians above the dome's middle
+    constexpr float kPaneWidth = 0.085f, kPaneHeight = 0.1f, kMullion = 0.018f,
+                    kFrame = 0.025f;  // shares of the radius
+    engine::MeshBuilder frames, panes;
+    auto window = [&](engine::MeshBuilder& b, float angle, float lift, float halfWidth,
+                      float halfHeight, float offset) {
+        const Vector3 out{std::cos(kLatitude) * std::cos(angle), std::sin(kLatitude),
+                          std::cos(kLatitude) * std::sin(angle)};
+        const Vector3 side{-std::sin(angle), 0, std::cos(angle)};
+        const Vector3 up = Vector3::Cross(side, out);
+        const Vector3 middle = out * (radius * lift) + side * (radius * offset);
+        auto corner = [&](float s, float u) {
+            return middle + side * (s * halfWidth * radius) + up * (u * halfHeight * radius);
+        };
+        b.FlatQuad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), out);
+    };
+    for (int i = 0; i < kWindows; ++i) {
+        const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kWindows;
+        window(frames, angle, 1.01f, kPaneWidth + 0.5f * kMullion + kFrame,
+               0.5f * kPaneHeight + kFrame, 0);
+        for (float s : {-1.0f, 1.0f})
+            window(panes, angle, 1.02f, 0.5f * kPaneWidth, 0.5f * kPaneHeight,
+                   s * 0.5f * (kPaneWidth + kMullion));
+    }
+    AddMesh(ground, "OutpostWindowFrames", frames.Finish(), centre, frameColor);
+    AddGlow(ground, "OutpostWindows", panes.Finish(), centre, {1, 0.84f, 0.45f, 1});
+}
+
 // The racers' outpost, where the garage and the races start from: a dome
-// with a lit row of windows, a mast with a red beacon (over the hub's view
+// with a row of lit windows, a mast with a red beacon (over the hub's view
 // only), and a landing pad marked with a yellow ring beside it. Its parts
 // stand on the ground as the features do, each placed from the outpost's
 // foot: a stage scales only the offsets of the ground's own children.
@@ -258,10 +292,7 @@ void AddOutpost(engine::GameObject& ground, float x, float z, FeatureSide side) 
             hull)
         .GetComponent<engine::MeshRenderer>()
         ->material->smoothness = 0.7f;
-    AddGlow(ground, "OutpostWindows", engine::Mesh::Cylinder(0.885f * kDome, 0.11f * kDome, 20),
-            at(0, 0.13f * kDome, 0), {1, 0.84f, 0.45f, 1})
-        .transform()
-        .SetLocalEulerAngles({0, 0, 90});
+    AddOutpostWindows(ground, at(0, -0.4f * kDome, 0), kDome, steel);
     // Seen over a place, not behind a stage's carts, where it would seem to rise out of them.
     if (side == FeatureSide::TowardViewer) {
         engine::MeshBuilder mast;

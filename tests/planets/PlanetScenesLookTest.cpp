@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,6 +80,47 @@ TEST_F(PlanetScenesLook, EveryChatSceneShowsItsGroundUnderItsSkyBehindTheMessage
         engine.Find("MessageBox(Clone)")->GetComponent<Controller::MonologueBox>()->Skip();
         Step();
     }
+}
+
+// The hub's outpost has windows, not a lit belt: separate lit panes, each
+// in a frame that is not lit, with the dome's hull between the windows.
+TEST_F(PlanetScenesLook, TheOutpostsWindowsAreSeparateLitPanesInFrames) {
+    loader().SetSceneActive("PlanetHub");
+    std::map<std::string, const engine::MeshRenderer*> parts;
+    engine.ForEachActiveObject([&](engine::GameObject& o) {
+        if (o.name().starts_with("OutpostWindow") && !parts.count(o.name()))
+            parts[o.name()] = o.GetComponent<engine::MeshRenderer>();
+    });
+    ASSERT_TRUE(parts["OutpostWindows"] && parts["OutpostWindowFrames"]);
+    EXPECT_GT(parts["OutpostWindows"]->material->emission, 0.5f) << "the panes are lit";
+    EXPECT_EQ(parts["OutpostWindowFrames"]->material->emission, 0) << "the frames are not";
+    // The share of the way round the dome that each mesh's quads cover, and
+    // how many quads, each two triangles (a belt covers it all, in one).
+    auto aroundDome = [](const engine::Mesh& mesh) {
+        constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+        float covered = 0;
+        for (size_t quad = 0; quad + 6 <= mesh.indices.size(); quad += 6) {
+            float low = kTurn, high = -kTurn;
+            const float first = std::atan2(mesh.positions[mesh.indices[quad]].z,
+                                           mesh.positions[mesh.indices[quad]].x);
+            for (size_t i = quad; i < quad + 6; ++i) {
+                const engine::Vector3& p = mesh.positions[mesh.indices[i]];
+                // Measured from the quad's first corner, so none wraps round.
+                float angle = std::atan2(p.z, p.x) - first;
+                angle = std::remainder(angle, kTurn);
+                low = std::min(low, angle);
+                high = std::max(high, angle);
+            }
+            covered += (high - low) / kTurn;
+        }
+        return std::pair{covered, mesh.indices.size() / 6};
+    };
+    const auto [paneShare, panes] = aroundDome(*parts["OutpostWindows"]->mesh);
+    const auto [frameShare, frames] = aroundDome(*parts["OutpostWindowFrames"]->mesh);
+    EXPECT_GE(frames, 10u);
+    EXPECT_EQ(panes, 2 * frames) << "two panes to a frame";
+    EXPECT_LT(frameShare, 0.7f) << "hull shows between the windows";
+    EXPECT_LT(paneShare, frameShare) << "each frame shows round its panes";
 }
 
 }  // namespace
