@@ -2,10 +2,12 @@
 // cameras that mark where a zoom looks, and the canvas with the planet
 // buttons, their locks and the planet card.
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HubPlaces.h"
+#include "content/scenes/MapPlanetSurfaces.h"
 #include "content/scenes/SceneKit.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -26,14 +28,15 @@ struct MapPlanet {
     // How far right of the planet its zoom camera stands, so the planet sits
     // beside its card (which is on the right, or for POISON and RING on the left).
     float lookAside;
+    MapSurface surface;
 };
 constexpr MapPlanet kMapPlanets[] = {
-    {"Ice", "ICE", -20, 2, 3, {0.8f, 0.9f, 1, 1}, 2.5f},
-    {"Sand", "SAND", -12, -3, 3.4f, {0.9f, 0.74f, 0.45f, 1}, 2.5f},
-    {"Moon", "MOON", -4, 3, 2.2f, {0.62f, 0.62f, 0.65f, 1}, 2.5f},
-    {"Poison", "POISON", 4, -2, 3.2f, {0.5f, 0.8f, 0.25f, 1}, -2.5f},
-    {"Mars", "MARS", 12, 3, 2.8f, {0.78f, 0.35f, 0.2f, 1}, 2.5f},
-    {"Ring", "RING", 20, -1, 3.8f, {0.6f, 0.5f, 0.88f, 1}, -2.5f},
+    {"Ice", "ICE", -20, 2, 3, {0.8f, 0.9f, 1, 1}, 2.5f, MapSurface::Blotches},
+    {"Sand", "SAND", -12, -3, 3.4f, {0.9f, 0.74f, 0.45f, 1}, 2.5f, MapSurface::Blotches},
+    {"Moon", "MOON", -4, 3, 2.2f, {0.62f, 0.62f, 0.65f, 1}, 2.5f, MapSurface::Craters},
+    {"Poison", "POISON", 4, -2, 3.2f, {0.5f, 0.8f, 0.25f, 1}, -2.5f, MapSurface::Blotches},
+    {"Mars", "MARS", 12, 3, 2.8f, {0.78f, 0.35f, 0.2f, 1}, 2.5f, MapSurface::Craters},
+    {"Ring", "RING", 20, -1, 3.8f, {0.6f, 0.5f, 0.88f, 1}, -2.5f, MapSurface::Bands},
 };
 constexpr float kCameraDistance = 30;  // metres in front of the row of planets
 constexpr float kZoomDistance = 12;
@@ -83,11 +86,10 @@ void BuildSceneObjects(engine::Scene& scene) {
         engine::GameObject& body = planets.AddChild(p.object);
         body.transform().SetPosition({p.x, p.y, 0});
         auto& r = body.AddComponent<engine::MeshRenderer>();
-        r.mesh = engine::Mesh::Sphere(p.radius, 32, 16);
+        // Its ground (or its clouds) seen from space, the same on every visit.
+        r.mesh = MapPlanetMesh(p.radius, p.surface,
+                               static_cast<unsigned>(std::hash<std::string_view>{}(p.object)));
         r.material = Paint(p.color);
-        // Its ground's mottle, seen from space.
-        r.material->grain = 0.2f;
-        r.material->grainSize = 0.25f * p.radius;
         if (std::string_view(p.object) == "Ring") AddRing(body, p.radius);
     }
     objects.AddChild("Sun").AddComponent<engine::Light>();
