@@ -118,9 +118,10 @@ Crest CrestOf(Skyline skyline, std::mt19937& random) {
 }
 
 // One layer of the skyline: a cut-out facing the camera, its crest in the
-// crest colour fading to the foot colour below the lowest crests.
+// crest colour fading to the foot colour below the lowest crests. `inFront`
+// is the nearer layer drawn before it, if any.
 void AddSkylineLayer(engine::GameObject& root, int index, const BackdropLayer& layer,
-                     std::mt19937& random) {
+                     const BackdropLayer* inFront, std::mt19937& random) {
     const float d = layer.distance;
     const float period = std::round(0.8f * d);
     const Crest crest = CrestOf(layer.skyline, random);
@@ -139,10 +140,23 @@ void AddSkylineLayer(engine::GameObject& root, int index, const BackdropLayer& l
         b.ShadedQuad({{0, footLine, z0}, {0, y0, z0}, {0, y1, z1}, {0, footLine, z1}}, kFacing,
                      {layer.foot, layer.crest, layer.crest, layer.foot});
     }
-    // Below the lowest crests the layer is all one colour: one quad.
-    b.ShadedQuad(
-        {{0, bottom, zStart}, {0, footLine, zStart}, {0, footLine, zEnd}, {0, bottom, zEnd}},
-        kFacing, {layer.foot, layer.foot, layer.foot, layer.foot});
+    // Below the lowest crests the layer is all one colour: one quad, down to
+    // where the layer in front hides it for certain. Both stand at the
+    // camera's height, so seen from it that layer covers everything below
+    // its lowest crest, whatever the camera's aim; every pixel left out is
+    // one less tested against the depth.
+    float hiddenBelow = bottom;
+    if (inFront) {
+        constexpr float kMargin = 0.01f;  // of the distance, a few pixels
+        hiddenBelow = std::max(bottom, (inFront->bottom / inFront->distance - kMargin) * d);
+    }
+    if (hiddenBelow < footLine) {
+        b.ShadedQuad({{0, hiddenBelow, zStart},
+                      {0, footLine, zStart},
+                      {0, footLine, zEnd},
+                      {0, hiddenBelow, zEnd}},
+                     kFacing, {layer.foot, layer.foot, layer.foot, layer.foot});
+    }
     engine::GameObject& o =
         AddLayerObject(root, "Backdrop" + std::to_string(index), {-d, 0, 0}, layer.follow, period);
     // Far layers draw last: the nearer ones hide most of them.
@@ -283,7 +297,9 @@ void AddPlanetBackdrop(engine::GameObject& root, const PlanetLook& look) {
     std::mt19937 random(static_cast<unsigned>(std::hash<std::string_view>{}(look.planetId)));
     AddSun(root, look);
     AddSky(root, look, random);
-    for (int i = 0; i < 3; ++i) AddSkylineLayer(root, i, look.layers[i], random);
+    for (int i = 0; i < 3; ++i) {
+        AddSkylineLayer(root, i, look.layers[i], i + 1 < 3 ? &look.layers[i + 1] : nullptr, random);
+    }
 }
 
 }  // namespace content::tracks
