@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -66,7 +67,15 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            // Nothing derives from a final type: its exact type is enough to
+            // compare, far cheaper than a cast that fails (the layout and the
+            // HUD ask every widget for its parts every frame).
+            if constexpr (std::is_final_v<T>) {
+                const Component& component = *c;
+                if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
         }
         return nullptr;
     }

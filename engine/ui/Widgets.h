@@ -27,7 +27,7 @@ class Widget : public Component {
 };
 
 // A screen-space root of widgets, laid out against a reference size.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     float referenceWidth = 1920, referenceHeight = 1080;
     int sortingOrder = 0;
@@ -37,13 +37,13 @@ class Canvas : public Component {
 };
 
 // Fades a widget tree; alpha multiplies down the tree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   public:
     float alpha = 1;
     bool blocksRaycasts = true;
 };
 
-class Text : public Widget {
+class Text final : public Widget {
   public:
     std::string text;
     Color color;
@@ -51,14 +51,14 @@ class Text : public Widget {
     enum class Align { Left, Center, Right } align = Align::Center;
 };
 
-class Image : public Widget {
+class Image final : public Widget {
   public:
     std::string sprite;  // name of a picture of the content, or empty for a plain rectangle
     Color color;
     float fillAmount = 1;
 };
 
-class Slider : public Widget {
+class Slider final : public Widget {
   public:
     float minValue = 0, maxValue = 1;
     float value() const { return value_; }
@@ -72,7 +72,7 @@ class Slider : public Widget {
 
 // Single-line text entry; the window feeds typed characters to the one
 // with focus.
-class TextInput : public Widget {
+class TextInput final : public Widget {
   public:
     std::string text;
     std::string placeholder;
@@ -83,7 +83,7 @@ class TextInput : public Widget {
     void SetText(std::string value);
 };
 
-class Button : public Widget {
+class Button final : public Widget {
   public:
     bool interactable = true;
     Event<> onClick;
@@ -100,7 +100,7 @@ class Button : public Widget {
 // Pointer events of an object (the on-screen drive controls listen here).
 enum class PointerEvent { Enter, Exit, Drop, Down, Up };
 
-class EventTrigger : public Component {
+class EventTrigger final : public Component {
   public:
     // The event of one pointer event type, to connect a listener to.
     Event<>& On(PointerEvent type) { return events_[static_cast<size_t>(type)]; }
