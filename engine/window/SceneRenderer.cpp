@@ -28,7 +28,9 @@ int ShaderKindOf(const Material& m) {
 
 // In queue order; within it, by shader, then meshes of one material
 // together, then those of one mesh.
-bool DrawOrder(const MeshRenderer* a, const MeshRenderer* b) {
+bool DrawOrder(const SceneRenderer::Seen& seenA, const SceneRenderer::Seen& seenB) {
+    const MeshRenderer* a = seenA.renderer;
+    const MeshRenderer* b = seenB.renderer;
     const Material& ma = a->material ? *a->material : kDefaultMaterial;
     const Material& mb = b->material ? *b->material : kDefaultMaterial;
     if (ma.queue != mb.queue) return ma.queue < mb.queue;
@@ -140,27 +142,20 @@ std::pair<Vector3, float> Bounds(const Mesh& mesh, const uint32_t* indices, size
 constexpr size_t kChunkTriangles = 32;
 }  // namespace
 
-// Where a renderer's mesh stands: a sphere in the mesh's own coordinates
-// moves and grows with it.
-struct SceneRenderer::Placement {
-    Vector3 position, scale;
-    Quaternion rotation;
-    float growth;
+SceneRenderer::Placement::Placement(const Transform& t)
+    : position(t.position()),
+      scale(WorldScale(t)),
+      rotation(t.rotation()),
+      growth(std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})) {}
 
-    explicit Placement(const Transform& t)
-        : position(t.position()),
-          scale(WorldScale(t)),
-          rotation(t.rotation()),
-          growth(std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)})) {}
-
-    bool SeesSphere(const Frustum& planes, Vector3 centre, float radius) const {
-        const Vector3 c = position + rotation * Vector3::Scale(centre, scale);
-        for (const auto& p : planes) {
-            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * growth) return false;
-        }
-        return true;
+bool SceneRenderer::Placement::SeesSphere(const Frustum& planes, Vector3 centre,
+                                          float radius) const {
+    const Vector3 c = position + rotation * Vector3::Scale(centre, scale);
+    for (const auto& p : planes) {
+        if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius * growth) return false;
     }
-};
+    return true;
+}
 
 int SceneRenderer::PassOf(const Material& material, bool hasPointLights) {
     return ShaderKindOf(material) | (hasPointLights ? kPointLights : 0);
@@ -285,10 +280,10 @@ void SceneRenderer::SetPointLights(const Pass& pass, const std::vector<const Lig
     glUniform1fv(pass.u.pointRange, kMaxPointLights, ranges.data());
 }
 
-void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list, bool hasPointLights) {
+void SceneRenderer::DrawList(const std::vector<Seen>& list, bool hasPointLights) {
     const Material* current = nullptr;
     const Pass* pass = nullptr;
-    for (const MeshRenderer* r : list) {
+    for (const auto& [r, gpu, at] : list) {
         const Material* material = r->material ? r->material.get() : &kDefaultMaterial;
         if (material != current) {
             const Pass* wanted = passes_[PassOf(*material, hasPointLights)].get();
@@ -299,14 +294,12 @@ void SceneRenderer::DrawList(const std::vector<MeshRenderer*>& list, bool hasPoi
             SetMaterial(*pass, *material);
             current = material;
         }
-        const GpuMesh& gpu = Upload(r->mesh);
-        const Placement at(r->transform());
         Matrix4 model = Matrix4::TRS(at.position, at.rotation, at.scale);
         std::array<float, 9> normal = NormalMatrix(at.rotation, at.scale);
         glUniformMatrix4fv(pass->u.model, 1, GL_FALSE, model.m.data());
         glUniformMatrix3fv(pass->u.normalMatrix, 1, GL_FALSE, normal.data());
-        glBindVertexArray(gpu.vao);
-        DrawInView(gpu, at);
+        glBindVertexArray(gpu->vao);
+        DrawInView(*gpu, at);
     }
 }
 
@@ -349,9 +342,10 @@ void SceneRenderer::Draw(const Engine& engine, const RenderWorld& world, int wid
         // What lies outside the view costs no vertex work (a track's far
         // stretches, the scenery behind the camera).
         const GpuMesh& gpu = Upload(r->mesh);
-        if (!Placement(r->transform()).SeesSphere(frustum_, gpu.centre, gpu.radius)) continue;
+        const Placement at(r->transform());
+        if (!at.SeesSphere(frustum_, gpu.centre, gpu.radius)) continue;
         bool isSeeThrough = r->material && r->material->color.a < 1;
-        (isSeeThrough ? seeThrough_ : opaque_).push_back(r);
+        (isSeeThrough ? seeThrough_ : opaque_).push_back({r, &gpu, at});
     }
     std::sort(opaque_.begin(), opaque_.end(), DrawOrder);
     std::sort(seeThrough_.begin(), seeThrough_.end(), DrawOrder);

@@ -58,6 +58,23 @@ class SceneRenderer {
     };
     // The planes that bound the view (a, b, c, d), inside where a·x + b·y + c·z + d >= 0.
     using Frustum = std::array<std::array<float, 4>, 6>;
+    // Where a renderer's mesh stands: a sphere in the mesh's own coordinates
+    // moves and grows with it.
+    struct Placement {
+        Vector3 position, scale;
+        Quaternion rotation;
+        float growth;
+
+        explicit Placement(const Transform& t);
+        bool SeesSphere(const Frustum& planes, Vector3 centre, float radius) const;
+    };
+    // A renderer the view sees this frame, with its mesh on the card and its
+    // pose, worked out once for the cull and the draw.
+    struct Seen {
+        MeshRenderer* renderer;
+        const GpuMesh* gpu;  // the mesh map's nodes stay put as it grows
+        Placement at;
+    };
 
   private:
     struct Uniforms {
@@ -74,9 +91,8 @@ class SceneRenderer {
     const GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void Release(GpuMesh& gpu);
     static int PassOf(const Material& material, bool hasPointLights);
-    void DrawList(const std::vector<MeshRenderer*>& list, bool hasPointLights);
+    void DrawList(const std::vector<Seen>& list, bool hasPointLights);
     // Draws the mesh's chunks that the view sees, or the whole of a short one.
-    struct Placement;
     void DrawInView(const GpuMesh& gpu, const Placement& at) const;
     static void SetMaterial(const Pass& pass, const Material& material);
     static void SetPointLights(const Pass& pass, const std::vector<const Light*>& lights);
@@ -86,8 +102,8 @@ class SceneRenderer {
     GLuint noise_ = 0;  // the grain's texture
     ParticleRenderer particles_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
-    std::vector<MeshRenderer*> opaque_, seeThrough_;  // reused every frame
-    Frustum frustum_{};                               // this frame's
+    std::vector<Seen> opaque_, seeThrough_;  // reused every frame
+    Frustum frustum_{};                      // this frame's
     uint64_t frames_ = 0;
 };
 
