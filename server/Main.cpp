@@ -84,12 +84,15 @@ int main(int argc, char** argv) {
                 if (!error) http.Abort();
             });
         });
-        std::thread controlThread([&] { control.run(); });
+        // Said before any stop request is handled: once the port is closed
+        // it has no address left to tell, and a throw here would leave the
+        // control thread running.
         LogEvent("info", std::string("listening on ") +
                              (options.http.certificatePath.empty() ? "http://" : "https://") +
                              Describe(http.LocalEndpoint()) + " with database " +
                              LoggableDatabase(options.databasePath) +
                              (webFiles ? " and the browser game from " + options.webFolder : ""));
+        std::thread controlThread([&] { control.run(); });
         http.Wait();
         // Uploads still being stored are answered into the stopped threads, then the sessions go.
         uploads.Finish();
