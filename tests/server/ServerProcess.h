@@ -66,9 +66,14 @@ class ServerProcess {
     std::filesystem::path Folder() const { return folder; }
     // The SQLite file the server uses unless the settings name a database.
     std::filesystem::path DatabasePath() const { return folder / "challenges.db"; }
-    // Everything the server wrote to stderr so far, across restarts.
+    // Everything the server logged so far, across restarts: to stderr, or
+    // to the file the settings name with --log.
     std::string Log() const {
-        std::ifstream file(folder / "server.log");
+        std::filesystem::path path = folder / "server.log";
+        const auto& arguments = settings.extraArguments;
+        for (size_t i = 0; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "--log") path = arguments[i + 1];
+        std::ifstream file(path);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
@@ -87,8 +92,8 @@ class ServerProcess {
     bool IsRunning() const { return pid > 0; }
 
     // Starts the server (again: same port, same database) and returns once
-    // the port accepts connections. Throws if the process exits or stays
-    // silent past the start time-out.
+    // it says it listens and the port accepts connections. Throws if the
+    // process exits or stays silent past the start time-out.
     void Start() {
         if (pid > 0) throw std::logic_error("server already running");
         std::string database =
@@ -109,6 +114,9 @@ class ServerProcess {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         std::string log = (folder / "server.log").string();
+        // Another test's server may hold the port for a moment while this one
+        // is starting (it was free when picked): only this one's own word counts.
+        const size_t logBefore = Log().size();
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(),
                                          O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -119,7 +127,7 @@ class ServerProcess {
             throw std::runtime_error("cannot start " + settings.binaryPath);
         }
         auto deadline = std::chrono::steady_clock::now() + settings.startTimeout;
-        while (!PortAnswers()) {
+        while (Log().find("listening on", logBefore) == std::string::npos || !PortAnswers()) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = 0;
