@@ -1,8 +1,7 @@
 // The menus' pictures: the coin and ribbon icons that stand beside prices
 // and purses, the padlock on planets not yet open, the reputation medals,
-// the cart that drives
-// along the loading bar, the shade that gives panels light from
-// above and the race controls' pad.
+// the cart that drives along the loading bar, the shade that gives panels
+// light from above and the race controls' pad.
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -65,8 +65,8 @@ const std::vector<Recipe>& PortraitRecipes();
 // The menus' icons: "Ui/Coin", "Ui/Ribbon", "Ui/Lock", the hub's boss
 // button's "Ui/Boss" (still to beat) and "Ui/BossBeaten", the reputation
 // medals "Ui/Medal" (earned), "Ui/MedalHalf" (its left half) and
-// "Ui/MedalEmpty" (still to earn), and "Ui/Cart", the
-// cart in its own colours, which the loading screen drives along its bar.
+// "Ui/MedalEmpty" (still to earn), and "Ui/Cart", the cart in its own
+// colours, which the loading screen drives along its bar.
 const std::vector<Recipe>& MenuIconRecipes();
 // Whole-panel shades: "Ui/Shade", opaque from edge to edge, and "Ui/Pad",
 // a control's face inside its rim with rounded corners.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "content/tracks/ForegroundBank.h"
 #include "content/tracks/GroundProfile.h"
@@ -164,11 +165,18 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
             limit = std::min(limit, ground + eye.up - eye.slope * (eye.out - x));
         return limit;
     };
-    std::vector<PropShape> near;
+    struct FrontShape {
+        PropShape shape;
+        float top;  // m, the mesh's own, which a cactus's arms may take past its box
+    };
+    std::vector<FrontShape> near;
     for (int s = 0; s < kShapesPerProp; ++s) {
         Color tone = look.propColors[0];
         tone = {tone.r * kFrontShade, tone.g * kFrontShade, tone.b * kFrontShade, 1};
-        near.push_back(MakePropShape(look.props[0], tone, random));
+        PropShape shape = MakePropShape(look.props[0], tone, random);
+        float top = 0;
+        for (const Vector3& p : shape.mesh->positions) top = std::max(top, p.y);
+        near.push_back({std::move(shape), top});
     }
     std::uniform_real_distribution<float> frontGap(kFrontGapMin, kFrontGapMax),
         frontAcross(kFrontNearX, kFrontFarX);
@@ -189,15 +197,13 @@ void AddProps(engine::GameObject& root, const TrackDefinition& track, const Plan
     for (float z = zStart + frontGap(random); z < zEnd; z += frontGap(random)) {
         const std::optional<float> low = lowestGroundIfLevel(z);
         if (!low) continue;
-        const PropShape& shape = near[random() % near.size()];
+        const FrontShape& front = near[random() % near.size()];
         const float x = frontAcross(random);
         // On the bank, sunk deeper where a tall one would reach too high.
         const float limit = frontTopLimit(x, *low);
         if (limit - bank.HeightAt(x, z) < kFrontLeastShown) continue;
-        float height = 0;  // the mesh's own, which a cactus's arms may take past its box
-        for (const Vector3& p : shape.mesh->positions) height = std::max(height, p.y);
-        const float foot = std::min(bank.HeightAt(x, z) - kFrontFooting, limit - height);
-        AddProp(scenery, n++, shape, kinds[0].material, {x, foot, z}, turn(random));
+        const float foot = std::min(bank.HeightAt(x, z) - kFrontFooting, limit - front.top);
+        AddProp(scenery, n++, front.shape, kinds[0].material, {x, foot, z}, turn(random));
     }
 }
 }  // namespace
